@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kLevelCount = 50;
+constexpr int kColumns = 28;
+constexpr int kRows = 14;
+constexpr int kMaxGroupSprites = 7;
+
+// Cell kinds 0 to 7 are tile kinds stored in the cell; 8 and 9 are the sprites.
+constexpr int kTileKinds = 8;
+constexpr int kKindGroupSprite = 8;
+constexpr int kKindSingleSprite = 9;
+constexpr int kCellKinds = 10;
+
+// One level exactly as it lies in memory and in the editor's level set files.
+struct LevelRecord {
+  uint8_t groupCount;  // 1 to 7 slots in use
+  uint8_t groupX[kMaxGroupSprites];
+  uint8_t groupY[kMaxGroupSprites];
+  uint8_t singleX;
+  uint8_t singleY;
+  uint8_t cells[kRows][kColumns];  // tile kinds 0 to 7, also under sprites
+};
+
+constexpr std::size_t kLevelRecordSize = 409;
+constexpr std::size_t kLevelSetSize = kLevelRecordSize * kLevelCount;  // 20,450
+static_assert(sizeof(LevelRecord) == kLevelRecordSize, "LevelRecord must have no padding");
+
+// The 50 levels and their editing rules, decoder and encoder.
+class LevelSet {
+ public:
+  void Reset();
+
+  uint8_t* Record(int index);
+  const uint8_t* Record(int index) const;
+  LevelRecord& Level(int index) { return records[index]; }
+  const LevelRecord& Level(int index) const { return records[index]; }
+
+  uint8_t GetCell(int level, int x, int y) const;
+  void SetCell(int level, int x, int y, int kind, int* oldX, int* oldY);
+  int RemoveGroupSprite(int level, int i);
+
+  void Decode(const uint8_t* data, int32_t length);
+  int32_t Encode(uint8_t* buffer, int32_t length);
+  int ChooseRowMode(int level, int row, uint8_t values[4]);
+  void MaskSprites(int level, int row, int fill);
+
+ private:
+  LevelRecord records[kLevelCount];
+};
+static_assert(sizeof(LevelSet) == kLevelSetSize, "LevelSet is the 50 records back to back");
