@@ -1,0 +1,1 @@
+#include "graphics/tile_pixels.h"
