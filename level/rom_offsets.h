@@ -15,3 +15,20 @@ struct RomOffsets {
 // everything else 0x4000 further on).
 constexpr RomOffsets kOriginalOffsets{0x2A88, 0x400A, 0x5610, 0x038E, 0x0663};
 constexpr RomOffsets kExpandedOffsets{0x0010, 0x4010, 0x9610, 0x438E, 0x4663};
+
+#include <string>
+
+// Reads the text of an offsets field as a hexadecimal number, the way wcstol(text, nullptr, 16)
+// does: leading white space, an optional sign, an optional "0x" or "0X", then hexadecimal digits
+// up to the first other character. Fails (leaving *value alone) when no digit was taken or the
+// signed result lies outside the signed 32-bit range.
+bool ParseHexOffset(const std::string& text, int32_t* value);
+
+// Makes the level data region at least one byte long: a LevStop at or below LevStrt becomes
+// LevStrt + 1 (LevStrt itself when that would leave the 32-bit range, an empty region).
+void RepairLevelStop(RomOffsets* offsets);
+
+// Offsets that may come from a hand-edited offsets file: a negative offset is refused, and a
+// reversed or empty level data region is repaired as above. Returns an empty string when the
+// offsets can be used, otherwise a message naming the offending offset.
+std::string CheckOffsets(RomOffsets* offsets);
