@@ -1,0 +1,303 @@
+// Brimmer run as a user runs it, on small sources of our own, in a fresh folder per test.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/rom_offsets.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBrimmer = std::string(MIRK_BUILD_DIR) + "/Brimmer";
+
+constexpr std::size_t kSourceSize = 24592;    // header, one 16 KB PRG bank, one 8 KB CHR bank
+constexpr std::size_t kExpandedSize = 40976;  // header, two PRG banks, the CHR bank
+
+const std::string kUnableToOpen = "Unable to open source file.\n";
+const std::string kUnableToCreate = "Unable to create expanded ROM file.\n";
+const std::string kUnableToWrite = "Unable to write expanded ROM file.\n";
+
+// Bytes that vary from one offset to the next and differ from the values the expander sets at
+// header byte 4 and at file offsets 1,834 and 1,838 of the source.
+std::vector<uint8_t> PatternBytes(std::size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13 + 1);
+  return bytes;
+}
+
+// The expanded image of a source file, written out offset by offset from the layout.
+std::vector<uint8_t> ExpectedImage(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> source(kSourceSize, 0);
+  std::copy_n(file.begin(), std::min(file.size(), kSourceSize), source.begin());
+  std::vector<uint8_t> image(kExpandedSize, 0);
+  for (std::size_t o = 0; o < 16; ++o) image[o] = source[o];
+  image[4] = 2;                                                          // two PRG banks
+  for (std::size_t o = 10888; o <= 16393; ++o) image[o - 10888 + 16] = source[o];  // level data
+  // Output bytes 5,522 to 16,399 stay zero: the rest of the new bank.
+  for (std::size_t o = 16; o < kSourceSize; ++o) image[o + 0x4000] = source[o];
+  for (std::size_t o = 27272; o <= 32777; ++o) image[o] = 0;            // old level data cleared
+  image[18218] = 0x00;
+  image[18222] = 0x80;
+  return image;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::set<std::string> FolderEntries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Compares images so that a failure names the first offset that differs.
+void ExpectSameImage(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual) {
+  ASSERT_EQ(expected.size(), actual.size());
+  const auto difference = std::mismatch(expected.begin(), expected.end(), actual.begin());
+  if (difference.first != expected.end()) {
+    ADD_FAILURE() << "first difference at output offset " << (difference.first - expected.begin())
+                  << ": expected " << int{*difference.first} << ", got " << int{*difference.second};
+  }
+}
+
+class ExpanderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "brimmer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+struct SizeCase {
+  const char* name;
+  std::size_t sourceSize;
+};
+void PrintTo(const SizeCase& sizeCase, std::ostream* out) { *out << sizeCase.sourceSize << " bytes"; }
+
+class ExpandedImageTest : public ExpanderTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ExpandedImageTest, EveryByteFollowsTheLayout) {
+  const std::vector<uint8_t> source = PatternBytes(GetParam().sourceSize);
+  WriteBytes(folder_ / "game.nes", source);
+
+  const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "");
+  ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "game_expanded.nes"));
+  EXPECT_EQ(ReadBytes(folder_ / "game.nes"), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ExpandedImageTest,
+    testing::Values(SizeCase{"Full", kSourceSize},
+                    SizeCase{"LongerOnesTailIsIgnored", kSourceSize + 5000},
+                    SizeCase{"ShorterEndingInTheLevelData", 12000},
+                    SizeCase{"ShorterEndingBeforeTheSetBytes", 1000},
+                    SizeCase{"Empty", 0}),
+    [](const testing::TestParamInfo<SizeCase>& sizeCase) { return std::string(sizeCase.param.name); });
+
+TEST_F(ExpanderTest, EmptySourceGivesZerosButTheBankCountAndLevelAddress) {
+  WriteBytes(folder_ / "empty.nes", {});
+  ASSERT_EQ(RunProgram(kBrimmer, {(folder_ / "empty.nes").string()}).exitStatus, 0);
+
+  std::vector<uint8_t> expected(kExpandedSize, 0);
+  expected[4] = 2;
+  expected[18222] = 0x80;
+  ExpectSameImage(expected, ReadBytes(folder_ / "empty_expanded.nes"));
+}
+
+// The editor reads the expanded image with its "Expanded" offsets: every region must hold what
+// the "Original" offsets find in the source, and the level region the whole new bank.
+TEST_F(ExpanderTest, EditorFindsTheSameRegionsWithTheExpandedOffsets) {
+  const std::vector<uint8_t> source = PatternBytes(kSourceSize);
+  WriteBytes(folder_ / "game.nes", source);
+  ASSERT_EQ(RunProgram(kBrimmer, {(folder_ / "game.nes").string()}).exitStatus, 0);
+  const std::vector<uint8_t> image = ReadBytes(folder_ / "game_expanded.nes");
+  ASSERT_EQ(image.size(), kExpandedSize);
+
+  const RomOffsets& from = kOriginalOffsets;
+  const RomOffsets& to = kExpandedOffsets;
+  const auto region = [](const std::vector<uint8_t>& bytes, int32_t start, int32_t length) {
+    return std::vector<uint8_t>(bytes.begin() + start, bytes.begin() + start + length);
+  };
+  EXPECT_EQ(region(image, to.Palette, 32), region(source, from.Palette, 32));
+  EXPECT_EQ(region(image, to.Graphic, 640), region(source, from.Graphic, 640));
+  EXPECT_EQ(image[to.TstLvlNum], source[from.TstLvlNum]);
+
+  const int32_t levelLength = from.LevStop - from.LevStrt;
+  EXPECT_EQ(to.LevStop - to.LevStrt, 16384);
+  EXPECT_EQ(region(image, to.LevStrt, levelLength), region(source, from.LevStrt, levelLength));
+  const std::vector<uint8_t> rest = region(image, to.LevStrt + levelLength, to.LevStop - to.LevStrt - levelLength);
+  EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](uint8_t b) { return b == 0; }));
+}
+
+struct NameCase {
+  const char* test;
+  const char* source;    // relative to the working folder
+  const char* expanded;  // the one new file, beside the source
+};
+void PrintTo(const NameCase& nameCase, std::ostream* out) { *out << '"' << nameCase.source << '"'; }
+
+class OutputNameTest : public ExpanderTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(OutputNameTest, OutputLandsBesideTheSource) {
+  const fs::path source = folder_ / GetParam().source;
+  fs::create_directories(source.parent_path());
+  const std::vector<uint8_t> bytes = PatternBytes(kSourceSize);
+  WriteBytes(source, bytes);
+
+  RunOptions options;
+  options.workingDirectory = folder_.string();
+  const RunResult run = RunProgram(kBrimmer, {GetParam().source}, options);
+
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "");
+  const fs::path expanded = folder_ / GetParam().expanded;
+  EXPECT_EQ(FolderEntries(source.parent_path()),
+            (std::set<std::string>{source.filename().string(), expanded.filename().string()}));
+  ExpectSameImage(ExpectedImage(bytes), ReadBytes(expanded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OutputNameTest,
+    testing::Values(NameCase{"LowerCaseEnding", "game.nes", "game_expanded.nes"},
+                    NameCase{"UpperCaseEndingIsKept", "game.NES", "game.NES_expanded.nes"},
+                    NameCase{"NoEnding", "rom", "rom_expanded.nes"},
+                    NameCase{"OnlyTheEnding", ".nes", "_expanded.nes"},
+                    NameCase{"Spaces", "my game.nes", "my game_expanded.nes"},
+                    NameCase{"InASubfolder", "old roms/my game.nes", "old roms/my game_expanded.nes"}),
+    [](const testing::TestParamInfo<NameCase>& nameCase) { return std::string(nameCase.param.test); });
+
+TEST_F(ExpanderTest, UsageNamesTheProgramAsInvoked) {
+  const fs::path link = folder_ / "Expand Rom";
+  ASSERT_EQ(symlink(kBrimmer.c_str(), link.c_str()), 0);
+
+  for (const std::string& argv0 : {link.string(), std::string("./Expand Rom")}) {
+    SCOPED_TRACE(argv0);
+    RunOptions options;
+    options.argv0 = argv0;
+    options.workingDirectory = folder_.string();
+    const RunResult run = RunProgram(link.string(), {}, options);
+
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.output, "usage:  " + argv0 + " <srcfile>\n");
+    EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Expand Rom"});
+  }
+}
+
+TEST_F(ExpanderTest, ArgumentsAfterTheSourceAreIgnored) {
+  WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
+  WriteBytes(folder_ / "other.nes", PatternBytes(kSourceSize));
+
+  const RunResult run = RunProgram(
+      kBrimmer, {(folder_ / "game.nes").string(), (folder_ / "other.nes").string(), "-v"});
+
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes", "other.nes"}));
+}
+
+TEST_F(ExpanderTest, AnEarlierOutputIsReplacedWhole) {
+  const std::vector<uint8_t> source = PatternBytes(kSourceSize);
+  WriteBytes(folder_ / "game.nes", source);
+  WriteBytes(folder_ / "game_expanded.nes", std::vector<uint8_t>(kExpandedSize + 9000, 0xEE));
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(RunProgram(kBrimmer, {(folder_ / "game.nes").string()}).exitStatus, 0);
+    ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "game_expanded.nes"));
+    EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes"}));
+  }
+}
+
+// A folder opens for reading on Linux but yields no bytes: that is no source either.
+TEST_F(ExpanderTest, SourceThatCannotBeReadWritesNothing) {
+  fs::create_directory(folder_ / "folder.nes");
+
+  for (const char* name : {"missing.nes", "folder.nes"}) {
+    SCOPED_TRACE(name);
+    const RunResult run = RunProgram(kBrimmer, {(folder_ / name).string()});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, kUnableToOpen);
+    EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"folder.nes"});
+  }
+}
+
+TEST_F(ExpanderTest, FolderInTheOutputsPlaceIsLeftAlone) {
+  WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
+  fs::create_directory(folder_ / "game_expanded.nes");
+  WriteBytes(folder_ / "game_expanded.nes" / "keep", {1, 2, 3});
+
+  const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.output, kUnableToCreate);
+  EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes"}));
+  EXPECT_EQ(ReadBytes(folder_ / "game_expanded.nes" / "keep"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Nothing, not even root, can create a file in /proc; its files read like any other.
+TEST_F(ExpanderTest, FolderThatTakesNoNewFiles) {
+  const fs::path source = "/proc/version";
+  if (ReadBytes(source).empty()) GTEST_SKIP() << "no readable " << source;
+
+  const RunResult run = RunProgram(kBrimmer, {source.string()});
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.output, kUnableToCreate);
+  EXPECT_FALSE(fs::exists("/proc/version_expanded.nes"));
+}
+
+// A file-size limit makes the write fail part way, as a full disk does.
+TEST_F(ExpanderTest, FailedWriteLeavesNoPartialImageAndKeepsTheEarlierOne) {
+  WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
+  RunOptions options;
+  options.fileSizeLimit = 20000;
+
+  for (bool earlierOutput : {false, true}) {
+    SCOPED_TRACE(earlierOutput ? "earlier output" : "no earlier output");
+    const std::vector<uint8_t> earlier = PatternBytes(kExpandedSize + 100);
+    std::set<std::string> entries{"game.nes"};
+    if (earlierOutput) {
+      WriteBytes(folder_ / "game_expanded.nes", earlier);
+      entries.insert("game_expanded.nes");
+    }
+
+    const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()}, options);
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, kUnableToWrite);
+    EXPECT_EQ(FolderEntries(folder_), entries);
+    if (earlierOutput) {
+      EXPECT_EQ(ReadBytes(folder_ / "game_expanded.nes"), earlier);
+    }
+  }
+}
+
+}  // namespace
