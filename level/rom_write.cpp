@@ -1,0 +1,89 @@
+#include "level/rom_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+int64_t BitBudget(int32_t regionLength) { return std::max<int64_t>(regionLength, 0) * 8; }
+
+int32_t CountLevelBits(LevelSet& levels) { return levels.Encode(nullptr, 0); }
+
+int32_t EncodeLevelData(LevelSet& levels, int32_t regionLength, std::vector<uint8_t>* bytes) {
+  const int32_t length = std::clamp<int32_t>(regionLength, 0, kMaxStreamBytes);
+  bytes->assign(static_cast<std::size_t>(length), 0);
+  const int32_t total = levels.Encode(bytes->data(), length);
+  if (StreamFits(total, regionLength)) bytes->resize(static_cast<std::size_t>((total + 7) / 8));
+  return total;
+}
+
+bool StreamFits(int64_t bits, int32_t regionLength) {
+  // The second bound only matters if the encoder ever wrote more than its largest stream.
+  return bits >= 0 && bits <= BitBudget(regionLength) && bits <= int64_t{kMaxStreamBytes} * 8;
+}
+
+bool EncodeForSave(LevelSet& levels, int32_t regionLength, EncodedLevels* out) {
+  out->budget = BitBudget(regionLength);
+  out->bytes.clear();
+  out->bits = CountLevelBits(levels);
+  if (!StreamFits(out->bits, regionLength)) return false;
+  out->bits = EncodeLevelData(levels, regionLength, &out->bytes);
+  if (StreamFits(out->bits, regionLength)) return true;
+  out->bytes.clear();
+  return false;
+}
+
+RomWriter::~RomWriter() { Close(); }
+
+RomWriteError RomWriter::Open(const std::string& path) {
+  Close();
+  // O_RDWR without O_CREAT or O_TRUNC: only an existing file, left at its length.
+  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return RomWriteError::Open;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    Close();
+    return RomWriteError::Open;
+  }
+  // Devices have no meaningful size; their writes tell for themselves whether they fail.
+  sized = S_ISREG(info.st_mode);
+  fileSize = static_cast<int64_t>(info.st_size);
+  return RomWriteError::None;
+}
+
+RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
+  if (fd < 0) return RomWriteError::Open;
+  if (offset < 0) return RomWriteError::BeyondEnd;
+  if (sized && (offset > fileSize || static_cast<int64_t>(size) > fileSize - offset)) {
+    return RomWriteError::BeyondEnd;
+  }
+  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset)) {
+    return RomWriteError::Write;
+  }
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return RomWriteError::Write;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return RomWriteError::None;
+}
+
+RomWriteError RomWriter::Close() {
+  if (fd < 0) return RomWriteError::None;
+  const int result = ::close(fd);
+  fd = -1;
+  return result == 0 ? RomWriteError::None : RomWriteError::Write;
+}
+
+RomWriteError WriteRomBytes(const std::string& path, int64_t offset, const uint8_t* bytes,
+                            std::size_t size) {
+  RomWriter writer;
+  RomWriteError error = writer.Open(path);
+  if (error == RomWriteError::None) error = writer.WriteAt(offset, bytes, size);
+  const RomWriteError closed = writer.Close();
+  return error != RomWriteError::None ? error : closed;
+}
