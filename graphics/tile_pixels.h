@@ -1,1 +1,25 @@
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The ten blocks (one per cell kind) side by side: 16 x 16 pixels each in the normal sheet,
+// 32 x 32 in the zoomed one. Pixels are RGB, three bytes each, rows from the top without gaps.
+constexpr int kSheetWidth = 160, kSheetHeight = 16, kZoomWidth = 320, kZoomHeight = 32;
+constexpr std::size_t kChrBytes = 640, kPaletteBytes = 32;
+constexpr std::size_t kSheetPixelBytes = std::size_t{kSheetWidth} * kSheetHeight * 3;  // 7680
+constexpr std::size_t kZoomPixelBytes = std::size_t{kZoomWidth} * kZoomHeight * 3;     // 30720
+
+// RGB (0xRRGGBB) of every NES colour number 0x00 to 0x3F.
+extern const uint32_t kMasterPalette[64];
+// The sub-palette (0 to 7) each block is drawn with: tiles use background sub-palettes 1 to 3,
+// the group sprite sprite sub-palette 5, the single sprite sprite sub-palette 4.
+extern const uint8_t kBlockPalette[10];
+
+// Decodes the 40 two-plane CHR tiles into the 160 x 16 sheet. Block k is made of tiles 4k to
+// 4k + 3, placed column by column. Pixel value 0 always takes palette byte 0; colour numbers
+// keep only their low six bits. Any input bytes make a sheet.
+void DecodeSheetPixels(const uint8_t* chr640, const uint8_t* palette32, uint8_t* rgb);
+
+// Doubles every pixel of the 160 x 16 sheet in both directions into the 320 x 32 sheet.
+void ZoomSheetPixels(const uint8_t* rgb, uint8_t* zoomed);

@@ -1,0 +1,3 @@
+#include "app/mirk_app.h"
+
+wxIMPLEMENT_APP(MirkApp);

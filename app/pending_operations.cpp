@@ -1,0 +1,26 @@
+// Operations whose real definitions have not landed yet. Each one, once written in its own file,
+// is removed from here.
+#include <wx/fileconf.h>
+
+#include "app/mirk_app.h"
+
+int MirkApp::FindOffsetsEntry(wxFileConfig&, const wxString&) { return 1; }
+void MirkApp::LoadOffsets(const wxString&, RomOffsets&) {}
+void MirkApp::SaveOffsets(const wxString&, const RomOffsets&) {}
+
+int MirkApp::LoadRom() { return 1; }
+void MirkApp::QuotePath(wxString&, const wxString&) {}
+
+int MirkApp::AskSaveChanges() { return 1; }
+int MirkApp::SaveMaps() { return 1; }
+int MirkApp::CountBits() { return 1; }
+void MirkApp::ShowBitCalculation() {}
+
+int MirkApp::SaveTestLevelNumber(int) { return 1; }
+void MirkApp::SelectEmulator() {}
+void MirkApp::RunEmulator() {}
+void MirkApp::RunProgram(const wxString&, const wxString&) {}
+
+wxString MirkApp::LevelFileName(int) const { return wxString(); }
+int MirkApp::ImportLevel(bool, int) { return 1; }
+int MirkApp::ExportLevel(bool, int) { return 1; }

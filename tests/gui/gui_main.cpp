@@ -1,0 +1,234 @@
+// The GUI test program: starts the toolkit once with a MirkApp, runs every test, cleans up.
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "app/config_folder.h"
+#include "gui_support.h"
+#include "ui/main_frame.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MirkApp);
+
+namespace {
+
+wxString g_configFolder;
+wxString g_testFolder;
+
+wxString MakeTempFolder(const char* prefix) {
+  std::string pattern = std::string(wxFileName::GetTempDir().utf8_str()) + "/" + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  return wxString::FromUTF8(pattern.c_str());
+}
+
+void EmptyFolder(const wxString& folder) {
+  wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+}
+
+// Reaches the toolkit's own notification of a lost capture.
+struct CaptureLoser : wxWindow {
+  static void Notify() { NotifyCaptureLost(); }
+};
+
+}  // namespace
+
+FileSelectorAnswers::FileSelectorAnswers(std::vector<wxString> answers) : answers_(std::move(answers)) {
+  SetFileSelectorAnswer([this](const FileSelectorRequest& request) {
+    requests.push_back(request);
+    if (requests.size() > answers_.size()) {
+      throw DialogFailure("unexpected file selector: " + std::string(request.message.utf8_str()));
+    }
+    return answers_[requests.size() - 1];
+  });
+}
+
+FileSelectorAnswers::~FileSelectorAnswers() { SetFileSelectorAnswer(nullptr); }
+
+void PumpEvents(int milliseconds) {
+  wxStopWatch watch;
+  do {
+    wxTheApp->ProcessIdle();
+    wxYield();
+    wxMilliSleep(1);
+  } while (watch.Time() < milliseconds);
+}
+
+MirkApp& App() { return wxGetApp(); }
+
+MirkFrame& Frame() { return *wxGetApp().frame; }
+
+wxString ConfigFolderOfTests() { return g_configFolder; }
+
+wxString TestFolder() { return g_testFolder; }
+
+void RestartEditor() {
+  MirkApp& app = App();
+  if (app.frame != nullptr) {
+    app.frame->Destroy();
+    app.frame = nullptr;
+    while (!wxTopLevelWindows.empty()) PumpEvents(1);
+  }
+  app.romLoaded = 0;
+  app.modified = 0;
+  app.offsetsFound = 0;
+  app.saveTestLevelNumber = 1;
+  app.offsetDlgAtStart = 0;
+  app.prefsDirty = 0;
+  app.testLevelOffset = 0;
+  app.lastTestLevel = 1;
+  app.romPath.clear();
+  app.emulatorPath.clear();
+  app.prefsFileName = "MirkToller.cfg";
+  app.offsetsFileName = "LevelsOffsets.cfg";
+  app.tiles.Clear();
+  app.quotedRomPath.clear();
+  app.levelDataLength = 0;
+  app.levelDataOffset = 0;
+  app.StartEditor();
+  PumpEvents();
+}
+
+void MakeLevels(LevelSet* levels, unsigned seed) {
+  std::mt19937 random(seed);
+  levels->Reset();
+  for (int level = 0; level < kLevelCount; ++level) {
+    LevelRecord& record = levels->Level(level);
+    for (auto& row : record.cells) {
+      for (int x = 0; x < kColumns;) {
+        const uint8_t kind = static_cast<uint8_t>(random() % kTileKinds);
+        for (int run = 1 + static_cast<int>(random() % 6); run > 0 && x < kColumns; --run) row[x++] = kind;
+      }
+    }
+    record.groupCount = static_cast<uint8_t>(1 + random() % kMaxGroupSprites);
+    for (int i = 0; i < record.groupCount; ++i) {
+      record.groupX[i] = static_cast<uint8_t>(4 * i + 1);  // apart from each other and row 13
+      record.groupY[i] = static_cast<uint8_t>(random() % 13);
+    }
+    record.singleX = static_cast<uint8_t>(random() % kColumns);
+    record.singleY = 13;
+  }
+}
+
+void MakeGraphics(std::vector<uint8_t>* chr, std::vector<uint8_t>* palette, unsigned seed) {
+  std::mt19937 random(seed);
+  chr->resize(640);
+  for (auto& byte : *chr) byte = static_cast<uint8_t>(random());
+  palette->resize(32);
+  for (auto& byte : *palette) byte = static_cast<uint8_t>(random() % 0x40);
+}
+
+std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& chr,
+                                  const std::vector<uint8_t>& palette, const RomOffsets& offsets) {
+  const int32_t end = std::max({offsets.LevStop, offsets.Graphic + 640, offsets.Palette + 32,
+                                offsets.TstLvlNum + 1});
+  std::vector<uint8_t> rom(static_cast<std::size_t>(end), 0);
+  rom[0] = 'N', rom[1] = 'E', rom[2] = 'S', rom[3] = 0x1A;
+  const int32_t length = offsets.LevStop - offsets.LevStrt;
+  const int32_t bits = levels.Encode(rom.data() + offsets.LevStrt, length);
+  if (bits > 8 * length) throw std::runtime_error("generated levels do not fit their region");
+  std::copy(chr.begin(), chr.end(), rom.begin() + offsets.Graphic);
+  std::copy(palette.begin(), palette.end(), rom.begin() + offsets.Palette);
+  rom[offsets.TstLvlNum] = 1;
+  return rom;
+}
+
+void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(std::string(path.utf8_str()), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.good()) throw std::runtime_error("cannot write " + std::string(path.utf8_str()));
+}
+
+wxString LoadGeneratedRom(unsigned seed, const wxString& name) {
+  static LevelSet levels;  // 20 KB: kept off the stack
+  MakeLevels(&levels, seed);
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, seed);
+  const wxString path = wxFileName(TestFolder(), name).GetFullPath();
+  WriteFileBytes(path, MakeRomImage(levels, chr, palette, kExpandedOffsets));
+  if (App().OpenRomWithOffsets(path, kExpandedOffsets) != 0) {
+    throw std::runtime_error("the generated ROM did not load");
+  }
+  PumpEvents();
+  return path;
+}
+
+void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) {
+  wxMouseEvent event(type);
+  event.SetEventObject(window);
+  event.SetId(window->GetId());
+  event.SetPosition(wxPoint(x, y));
+  event.SetLeftDown(leftHeld || type == wxEVT_LEFT_DOWN);
+  event.SetRightDown(type == wxEVT_RIGHT_DOWN);
+  window->GetEventHandler()->ProcessEvent(event);
+}
+
+void LoseMouseCapture() { CaptureLoser::Notify(); }
+
+void SaveScreenshot(const wxString& name) {
+  PumpEvents(100);
+  const wxRect rect = Frame().GetScreenRect();
+  wxBitmap bitmap(rect.width, rect.height);
+  {
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  }
+  const wxString folder = wxString(MIRK_BUILD_DIR) + "/screenshots";
+  wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+  bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+void EditorTest::SetUp() {
+  EmptyFolder(g_configFolder);
+  EmptyFolder(g_testFolder);
+  RestartEditor();
+}
+
+// A modal dialog that no test expects throws instead of waiting for a user.
+class UnexpectedDialogGuard : public MirkDialogHook {};
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+
+  // Never touch a user's configuration: everything goes into temporary folders.
+  g_configFolder = MakeTempFolder("mirk-gui-config-");
+  g_testFolder = MakeTempFolder("mirk-gui-files-");
+  OverrideConfigFolder(g_configFolder);
+  setenv("XDG_CONFIG_HOME", g_configFolder.utf8_str(), 1);
+
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    return 1;
+  }
+  wxInitAllImageHandlers();
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg) {
+    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " at " << file
+                  << ":" << line;
+  });
+  int result = 1;
+  {
+    UnexpectedDialogGuard guard;
+    wxTheApp->CallOnInit();
+    PumpEvents();
+    result = RUN_ALL_TESTS();
+    if (App().frame != nullptr) App().frame->Destroy();
+    App().frame = nullptr;
+    PumpEvents(1);
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  wxFileName::Rmdir(g_configFolder, wxPATH_RMDIR_RECURSIVE);
+  wxFileName::Rmdir(g_testFolder, wxPATH_RMDIR_RECURSIVE);
+  return result;
+}

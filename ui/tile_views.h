@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include <wx/window.h>
+
+class wxMouseEvent;
+class wxPaintEvent;
+
+// The tile picker: the ten blocks at 32 x 32 pixels side by side in kind order. A click with
+// either button on a block makes its kind the current cell kind.
+class MirkTileset : public wxWindow {
+ public:
+  MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size);
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnPick(wxMouseEvent& event);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The current-tile view: the block of the current cell kind at 32 x 32 pixels.
+class MirkSelWnd : public wxWindow {
+ public:
+  MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size);
+
+  // Shows `kind` (repainting also when it is the kind already shown).
+  void SetTile(int32_t kind);
+  int32_t Tile() const { return tile; }
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+
+  int32_t tile = 0;
+
+  wxDECLARE_EVENT_TABLE();
+};
