@@ -28,6 +28,10 @@ constexpr std::size_t kLevelRecordSize = 409;
 constexpr std::size_t kLevelSetSize = kLevelRecordSize * kLevelCount;  // 20,450
 static_assert(sizeof(LevelRecord) == kLevelRecordSize, "LevelRecord must have no padding");
 
+// The longest stream the encoder can write: every row a raw row of 87 bits, and a sprite section
+// of seven group sprites (count, seven positions, the single sprite).
+constexpr int32_t kLongestStreamBits = kLevelCount * (kRows * 87 + 3 + (kMaxGroupSprites + 1) * 10);
+
 // The 50 levels and their editing rules, decoder and encoder.
 class LevelSet {
  public:

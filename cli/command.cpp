@@ -1,0 +1,59 @@
+#include "cli/command.h"
+
+#include <cstdio>
+
+bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
+                    const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      parsed->positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (flags.count(name) != 0 && equals == std::string::npos) {
+      parsed->options[name] = "";
+    } else if (valueOptions.count(name) != 0) {
+      if (equals != std::string::npos) {
+        parsed->options[name] = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        parsed->options[name] = args[++i];
+      } else {
+        *error = name + " needs a value";
+        return false;
+      }
+    } else {
+      *error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseCount(const std::string& text, long long min, long long max, long long* value) {
+  if (text.empty() || text.size() > 18) return false;
+  long long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  if (number < min || number > max) return false;
+  *value = number;
+  return true;
+}
+
+int ReportFailure(const std::string& file, const std::string& fault) {
+  std::fprintf(stderr, "mirk: %s: %s\n", file.c_str(), fault.c_str());
+  return kExitFailure;
+}
+
+int ReportUsageError(const std::string& reason) {
+  std::fprintf(stderr, "mirk: %s\n", reason.c_str());
+  return kExitUsage;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// What every mirk command is made of. A command is a `Command` record defined in its own file and
+// listed once in the table of cli/main.cpp; the dispatcher handles `--help` and wrong usage.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // bad input or a file that cannot be read or written
+constexpr int kExitUsage = 2;    // wrong command line; the dispatcher then prints the usage
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* summary;  // one line in `mirk --help`
+  const char* usage;    // printed by `mirk NAME --help` and after wrong usage
+  int (*run)(const Arguments& args);  // the arguments after the command name; returns the exit status
+};
+
+// The command line split into positional arguments and options. Options are "--name VALUE",
+// "--name=VALUE" or, for flags, "--name"; "--" ends the options.
+struct ParsedArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;  // flags map to ""
+};
+
+// Returns false with a one-line reason for an option that is not known or lacks its value.
+bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
+                    const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error);
+
+// A decimal count from min to max, digits only.
+bool ParseCount(const std::string& text, long long min, long long max, long long* value);
+
+// Prints "mirk: FILE: FAULT" on standard error and returns kExitFailure.
+int ReportFailure(const std::string& file, const std::string& fault);
+
+// Prints "mirk: REASON" on standard error and returns kExitUsage.
+int ReportUsageError(const std::string& reason);
