@@ -42,6 +42,7 @@ class LevelSet {
   LevelRecord& Level(int index) { return records[index]; }
   const LevelRecord& Level(int index) const { return records[index]; }
 
+  // Cells outside the grid and levels outside 0 to 49 read as 0 and are never painted.
   uint8_t GetCell(int level, int x, int y) const;
   void SetCell(int level, int x, int y, int kind, int* oldX, int* oldY);
   int RemoveGroupSprite(int level, int i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -472,6 +473,27 @@ TEST(LevelDecoder, AnyBytesDecodeToLevelsInRange) {
         for (uint8_t cell : row) ASSERT_LT(cell, kTileKinds);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Records come in from files too; one that breaks every range must not lead any operation
+// outside the set (the sanitizer run watches this).
+TEST(LevelSetDamagedRecord, StaysInsideTheSet) {
+  auto levels = std::make_unique<LevelSet>();
+  levels->Reset();
+  std::memset(levels->Record(49), 0xFF, kLevelRecordSize);
+  EXPECT_GT(levels->Encode(nullptr, 0), 0);
+  EXPECT_EQ(levels->GetCell(49, 27, 13), 0xFF);  // no sprite lies on the grid
+  int oldX = -1, oldY = -1;
+  levels->SetCell(49, 3, 3, 8, &oldX, &oldY);
+  levels->SetCell(49, 27, 13, 2, &oldX, &oldY);
+  levels->SetCell(49, 5, 5, 9, &oldX, &oldY);
+  EXPECT_EQ(levels->GetCell(49, 5, 5), 9);
+  EXPECT_EQ(levels->GetCell(50, 0, 0), 0);  // outside the set: nothing is read
+  EXPECT_EQ(levels->GetCell(0, 28, 0), 0);
 }
 
 }  // namespace
