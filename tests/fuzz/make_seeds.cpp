@@ -1,0 +1,143 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/: level data regions
+// encoded from level sets that use every row coding, level files exported from them, the texts
+// of the offsets fields, and CHR and palette patterns. Everything comes from our own code.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/level_file.h"
+#include "level/level_set.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small deterministic generator, so the corpus is the same on every machine.
+struct Lcg {
+  uint32_t state;
+  uint8_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint8_t>(state >> 24);
+  }
+};
+
+void WriteSeed(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
+    std::exit(1);
+  }
+}
+
+// Level l of the set gets a row pattern per row that, between them, need every row coding,
+// and sprites in rows of their own and on shared rows.
+void FillPatterns(LevelSet& set, uint32_t seed) {
+  Lcg random{seed};
+  set.Reset();
+  for (int l = 0; l < kLevelCount; ++l) {
+    LevelRecord& r = set.Level(l);
+    for (int y = 0; y < kRows; ++y) {
+      const int pattern = (l + y) % 7;
+      for (int x = 0; x < kColumns; ++x) {
+        uint8_t kind = 0;
+        switch (pattern) {
+          case 0: kind = x < 5 ? 2 : 0; break;                          // a short run
+          case 1: kind = x % 2 ? 3 : 1; break;                          // two kinds
+          case 2: kind = (x == 4 ? 6 : x == 20 ? 1 : 0); break;         // sparse
+          case 3: kind = static_cast<uint8_t>("\5\2\7\4"[x % 4]); break;  // four kinds
+          case 4: kind = static_cast<uint8_t>(x % 8); break;            // raw
+          case 5: kind = static_cast<uint8_t>(random.Next() % 8); break;
+          default: kind = static_cast<uint8_t>(x / 7); break;           // four runs
+        }
+        r.cells[y][x] = kind;
+      }
+    }
+    r.groupCount = static_cast<uint8_t>(1 + l % kMaxGroupSprites);
+    for (int s = 0; s < r.groupCount; ++s) {
+      r.groupX[s] = static_cast<uint8_t>(random.Next() % kColumns);
+      r.groupY[s] = static_cast<uint8_t>(l % 3 == 0 ? 5 : random.Next() % kRows);
+    }
+    r.singleX = static_cast<uint8_t>(random.Next() % kColumns);
+    r.singleY = static_cast<uint8_t>(random.Next() % kRows);
+  }
+}
+
+std::vector<uint8_t> EncodeSet(LevelSet& set) {
+  const int32_t bits = set.Encode(nullptr, 0);
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(bits + 7) / 8, 0);
+  set.Encode(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+std::vector<uint8_t> Export(const LevelRecord& record) {
+  std::vector<uint8_t> bytes(kLevelFileSize);
+  ExportLevelRecord(record, bytes.data());
+  return bytes;
+}
+
+std::vector<uint8_t> RandomBytes(std::size_t n, uint32_t seed) {
+  Lcg random{seed};
+  std::vector<uint8_t> bytes(n);
+  for (uint8_t& b : bytes) b = random.Next();
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  auto set = std::make_unique<LevelSet>();
+
+  // Level data regions.
+  const fs::path codec = root / "codec";
+  set->Reset();
+  WriteSeed(codec, "default_levels", EncodeSet(*set));
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    FillPatterns(*set, seed);
+    WriteSeed(codec, "patterns_" + std::to_string(seed), EncodeSet(*set));
+  }
+  WriteSeed(codec, "empty", {});
+  WriteSeed(codec, "random", RandomBytes(5506, 7));
+
+  // Level files: exports of patterned levels, and short, empty and overlong files.
+  const fs::path levelFile = root / "level_file";
+  FillPatterns(*set, 9);
+  for (int l = 0; l < kMaxGroupSprites; ++l)
+    WriteSeed(levelFile, "level_" + std::to_string(l), Export(set->Level(l)));
+  WriteSeed(levelFile, "empty", {});
+  WriteSeed(levelFile, "cells_only", std::vector<uint8_t>(392, 0x0F));
+  WriteSeed(levelFile, "one_byte_more", RandomBytes(kLevelFileSize + 1, 3));
+
+  // Texts of the offsets fields.
+  const fs::path hexOffset = root / "hex_offset";
+  const char* texts[] = {"2A88", " 2a88", "0x2A88", "12G4", "-10", "80000000", "-80000000",
+                         "7FFFFFFF", "FFFFFFFF", "", "0x", "+0X1f", "\t\n 10", "-0x7fffffff",
+                         "00000000000000000000000400A", "4663 ", "x10"};
+  int n = 0;
+  for (const char* text : texts) {
+    const std::string s = text;
+    WriteSeed(hexOffset, "text_" + std::to_string(n++), std::vector<uint8_t>(s.begin(), s.end()));
+  }
+
+  // Palette (32 bytes) followed by CHR (640 bytes).
+  const fs::path tilePixels = root / "tile_pixels";
+  std::vector<uint8_t> counting(672);
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<uint8_t>(i);
+  WriteSeed(tilePixels, "counting", counting);
+  WriteSeed(tilePixels, "zeros", std::vector<uint8_t>(672, 0));
+  WriteSeed(tilePixels, "ones", std::vector<uint8_t>(672, 0xFF));
+  WriteSeed(tilePixels, "random", RandomBytes(672, 11));
+  WriteSeed(tilePixels, "palette_only", RandomBytes(32, 13));
+  return 0;
+}
