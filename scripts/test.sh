@@ -10,5 +10,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRK_SANITIZE=ON -DMIRK_GUI=
 cmake --build build-asan -j "$(nproc)" --target unit_tests
 (cd build-asan && ctest --output-on-failure -R '^unit\.' -j "$(nproc)")
 
+# Every fuzz target briefly, after replaying the inputs of earlier findings: a crash that comes
+# back fails here. Longer runs are for people: bash scripts/fuzz.sh [SECONDS].
+bash scripts/fuzz.sh 5
+
 cd build
 ctest --output-on-failure -j "$(nproc)"

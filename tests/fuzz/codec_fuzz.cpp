@@ -125,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set->Decode(region.data(), static_cast<int32_t>(region.size()));
   CheckValid(*set);
 
-  // Counting with no buffer gives the total that the encoding into a buffer gives.
+  // Counting with no buffer gives the total, and makes the same changes to hidden tiles, that
+  // the encoding into a buffer does.
+  const auto before = std::make_unique<LevelSet>(*set);
   auto counted = std::make_unique<LevelSet>(*set);
   const int32_t countedBits = counted->Encode(nullptr, 0);
 
@@ -143,14 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decoded->Decode(stream.data(), static_cast<int32_t>(stream.size()));
   CheckRoundTrip(*set, *decoded, ReadRowCodings(stream.data(), static_cast<int32_t>(stream.size())));
 
-  // A buffer one byte short holds the stream's first bytes and the count stays the same.
-  if (stream.size() > 1) {
-    auto again = std::make_unique<LevelSet>(*set);
-    std::vector<uint8_t> expected(stream.size(), 0);
-    const int32_t full = LevelSet(*again).Encode(expected.data(), static_cast<int32_t>(expected.size()));
-    std::vector<uint8_t> shorter(stream.size() - 1, 0);
-    Check(again->Encode(shorter.data(), static_cast<int32_t>(shorter.size())) == full);
-    Check(std::memcmp(shorter.data(), expected.data(), shorter.size()) == 0);
-  }
+  // A buffer one byte short holds the stream's first bytes, and the total still counts them all.
+  std::vector<uint8_t> shorter(stream.size() - 1, 0);
+  Check(before->Encode(shorter.data(), static_cast<int32_t>(shorter.size())) == bits);
+  Check(std::memcmp(shorter.data(), stream.data(), shorter.size()) == 0);
   return 0;
 }

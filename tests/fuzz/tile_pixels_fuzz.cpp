@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "graphics/tile_pixels.h"
 
@@ -15,8 +16,12 @@ void Check(bool ok) {
 }
 
 bool IsMasterColour(const uint8_t* pixel) {
-  const uint32_t rgb = uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
-  return std::find(kMasterPalette, kMasterPalette + 64, rgb) != kMasterPalette + 64;
+  static const std::vector<bool> master = [] {
+    std::vector<bool> colours(1 << 24);
+    for (uint32_t rgb : kMasterPalette) colours[rgb] = true;
+    return colours;
+  }();
+  return master[uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2]];
 }
 
 }  // namespace
@@ -39,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZoomSheetPixels(rgb.get(), zoomed.get());
 
   for (std::size_t i = 0; i < sheetBytes; i += 3) Check(IsMasterColour(rgb.get() + i));
+  auto expected = std::make_unique<uint8_t[]>(zoomBytes);
   for (int y = 0; y < kZoomHeight; ++y)
     for (int x = 0; x < kZoomWidth; ++x)
-      Check(std::memcmp(zoomed.get() + 3 * (y * kZoomWidth + x),
-                        rgb.get() + 3 * ((y / 2) * kSheetWidth + x / 2), 3) == 0);
+      for (int c = 0; c < 3; ++c)
+        expected[3 * (y * kZoomWidth + x) + c] = rgb[3 * ((y / 2) * kSheetWidth + x / 2) + c];
+  Check(std::memcmp(zoomed.get(), expected.get(), zoomBytes) == 0);
   return 0;
 }
