@@ -11,6 +11,13 @@ namespace {
 const Command* const kCommands[] = {
     &kDecodeCommand,
     &kEncodeCommand,
+    &kInfoCommand,
+    &kDumpCommand,
+    &kRenderCommand,
+    &kSheetCommand,
+    &kExportCommand,
+    &kImportCommand,
+    &kDemoCommand,
 };
 
 void PrintOverview(std::FILE* out) {

@@ -1,6 +1,7 @@
 #include "level/demo_rom.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -120,8 +121,10 @@ class Random {
 // platforms and the runner on the floor.
 class LevelDesigner {
  public:
-  LevelDesigner(int index, LevelRecord* level)
-      : index(index), level(level), random(0x9E3779B9u ^ (2654435761u * static_cast<uint32_t>(index + 1))) {}
+  LevelDesigner(int levelIndex, LevelRecord* record)
+      : index(levelIndex),
+        level(record),
+        random(0x9E3779B9u ^ (2654435761u * static_cast<uint32_t>(levelIndex + 1))) {}
 
   void Design() {
     std::memset(level, 0, sizeof *level);
@@ -154,11 +157,11 @@ class LevelDesigner {
                                              {kDemoGirder, kDemoGrass},
                                              {kDemoBrick, kDemoGrass}};
     const uint8_t* platforms = kPlatforms[random.Below(4)];
-    for (int tier : tiers) LayPlatforms(tier, platforms);
+    // Every platform gets a ladder down to the tier below it, where one fits.
+    std::vector<std::vector<Segment>> segments;
+    for (int tier : tiers) segments.push_back(LayPlatforms(tier, platforms));
     for (std::size_t k = 0; k < tiers.size(); ++k) {
-      const int below = k + 1 < tiers.size() ? tiers[k + 1] : kFloorRow;
-      const int ladders = 1 + random.Below(2);
-      for (int n = 0; n < ladders; ++n) PlaceLadder(tiers[k], below);
+      for (const Segment& segment : segments[k]) PlaceLadder(tiers[k], segment);
     }
     if (index % 5 == 3) RaisePillar();
 
@@ -196,7 +199,10 @@ class LevelDesigner {
       const std::size_t pick = static_cast<std::size_t>(random.Below(static_cast<int>(tiers.size()) + 1));
       const int ground = pick < tiers.size() ? tiers[pick] : kFloorRow;
       const int cx = left + random.Below(right - left + 1);
-      if (Solid(cx, ground) && Cell(cx, ground - 1) == kDemoEmpty && !Taken(cx, ground - 1)) {
+      const bool nearRunner = runnerPlaced && ground - 1 == level->singleY &&
+                              std::abs(cx - level->singleX) < 5;
+      if (Solid(cx, ground) && Cell(cx, ground - 1) == kDemoEmpty && !Taken(cx, ground - 1) &&
+          !nearRunner) {
         *x = cx;
         *y = ground - 1;
         return true;
@@ -205,23 +211,37 @@ class LevelDesigner {
     return false;
   }
 
-  void LayPlatforms(int y, const uint8_t platforms[2]) {
+  struct Segment {
+    int first;
+    int last;
+  };
+
+  // Platforms along row y with gaps between them, left to right.
+  std::vector<Segment> LayPlatforms(int y, const uint8_t platforms[2]) {
+    std::vector<Segment> segments;
     int x = left + random.Below(3);
     while (x <= right - 3) {
       const int end = std::min(x + 3 + random.Below(9), right);
       Fill(y, x, end, platforms[random.Below(2)]);
+      segments.push_back({x, end});
       x = end + 3 + random.Below(4);
     }
+    return segments;
   }
 
-  // A ladder through the platform at row top down to the row above the ground at row bottom,
-  // where something must be there to step onto.
-  void PlaceLadder(int top, int bottom) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const int x = left + 1 + random.Below(right - left - 1);
-      if (!Solid(x, top) || !Solid(x, bottom)) continue;
+  // A ladder through a platform segment at row top, down to the first thing below it that a
+  // figure can stand on (not water, not a gap to the bottom of the level).
+  void PlaceLadder(int top, const Segment& segment) {
+    const int first = std::max(segment.first, left + 1);
+    const int last = std::min(segment.last, right - 1);
+    if (first > last) return;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const int x = first + random.Below(last - first + 1);
       if (Cell(x - 1, top) == kDemoLadder || Cell(x + 1, top) == kDemoLadder) continue;
-      for (int y = top; y < bottom; ++y) Cell(x, y) = kDemoLadder;
+      int ground = top + 1;
+      while (ground < kRows && Cell(x, ground) == kDemoEmpty) ++ground;
+      if (ground == kRows || !Solid(x, ground)) continue;
+      for (int y = top; y < ground; ++y) Cell(x, y) = kDemoLadder;
       return;
     }
   }

@@ -1,0 +1,28 @@
+// mirk demo: our demo ROM.
+
+#include "cli/commands.h"
+#include "cli/file_io.h"
+#include "level/demo_rom.h"
+
+namespace {
+
+int RunDemo(const Arguments& args) {
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, {}, {}, &parsed, &error)) return ReportUsageError(error);
+  if (parsed.positional.size() != 1) return ReportUsageError("demo takes one file name");
+  const std::string& out = parsed.positional[0];
+  const std::vector<uint8_t> rom = MakeDemoRom();
+  if (!WriteFileAtomically(out, rom.data(), rom.size(), &error)) return ReportFailure(out, error);
+  return kExitOk;
+}
+
+}  // namespace
+
+const Command kDemoCommand = {
+    "demo", "write our demo ROM",
+    "Usage: mirk demo OUT.nes\n"
+    "\n"
+    "Writes our demo ROM to OUT.nes: the \"Original\" layout with our own tiles, palette and\n"
+    "50 levels. An existing file is replaced.\n",
+    RunDemo};

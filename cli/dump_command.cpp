@@ -1,0 +1,59 @@
+// mirk dump: the cells of the levels as text.
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/rom_source.h"
+
+namespace {
+
+int RunDump(const Arguments& args) {
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, WithOffsetOptions({"--level"}), {}, &parsed, &error)) {
+    return ReportUsageError(error);
+  }
+  if (parsed.positional.size() != 1) return ReportUsageError("dump takes one ROM");
+  int first = 0;
+  int last = kLevelCount - 1;
+  const auto level = parsed.options.find("--level");
+  if (level != parsed.options.end()) {
+    if (!LevelIndexFromText(level->second, &first)) {
+      return ReportUsageError("--level takes a level number from 1 to 50");
+    }
+    last = first;
+  }
+  const std::string& romPath = parsed.positional[0];
+  RomOffsets offsets;
+  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
+  auto rom = std::make_unique<LoadedRom>();
+  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+
+  std::string text;
+  for (int index = first; index <= last; ++index) {
+    text += "Level " + std::to_string(index + 1) + "\n";
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kColumns; ++x) {
+        text += static_cast<char>('0' + rom->levels.GetCell(index, x, y));
+      }
+      text += '\n';
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitOk;
+}
+
+}  // namespace
+
+const Command kDumpCommand = {
+    "dump", "print the cell kinds of each level as text",
+    "Usage: mirk dump ROM [--level N] [--preset original|expanded | --offsets LIST]\n"
+    "\n"
+    "Prints each level (or only level N, 1 to 50) as a line \"Level N\" and 14 lines of 28\n"
+    "cell kinds as the editor shows them: 0 to 7 the tile kinds, 8 a group sprite, 9 the\n"
+    "single sprite.\n"
+    "\n"
+    "Options:\n"
+    "  --level N                    only level N\n" MIRK_OFFSETS_HELP,
+    RunDump};

@@ -1,0 +1,43 @@
+#pragma once
+
+// What every mirk command that works on a ROM shares: the options that give the offsets of the
+// ROM's regions, and reading the ROM as the editor loads it.
+
+#include <set>
+#include <string>
+
+#include "cli/command.h"
+#include "level/level_set.h"
+#include "level/rom_offsets.h"
+#include "level/rom_read.h"
+
+// The options naming the offsets; every ROM command accepts them besides its own.
+std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions);
+
+// The help lines that describe them, for the commands' usage texts.
+#define MIRK_OFFSETS_HELP                                                                    \
+  "  --preset original|expanded   the offsets of a known layout (default: original)\n"      \
+  "  --offsets LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM\n"                                  \
+  "                               the five offsets in hexadecimal, as the editor's offsets\n" \
+  "                               dialog shows them\n"
+
+// Settles the offsets the options name. A negative offset is refused and a level data region
+// that ends at or before its start is made one byte long, as the editor does. Returns kExitOk,
+// or kExitUsage / kExitFailure after reporting what is wrong.
+int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath,
+                       RomOffsets* offsets);
+
+// A ROM's regions and its 50 decoded levels, as the editor holds them after loading.
+struct LoadedRom {
+  RomOffsets offsets;
+  RomRegions regions;
+  LevelSet levels;
+};
+
+// Reads the regions (bytes past the file's end read as 0) and decodes the levels. Returns
+// kExitOk, or kExitFailure after reporting why the file could not be read.
+int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom);
+
+// --level N of the commands: a level number 1 to 50, returned as the level index 0 to 49.
+// False when the text is not such a number.
+bool LevelIndexFromText(const std::string& text, int* index);

@@ -1,0 +1,46 @@
+// mirk sheet: the ten blocks of the tile sheet, as a PNG picture.
+
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/level_picture.h"
+#include "cli/rom_source.h"
+
+namespace {
+
+int RunSheet(const Arguments& args) {
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, WithOffsetOptions({"--out", "--scale"}), {}, &parsed, &error)) {
+    return ReportUsageError(error);
+  }
+  if (parsed.positional.size() != 1) return ReportUsageError("sheet takes one ROM");
+  const auto out = parsed.options.find("--out");
+  if (out == parsed.options.end() || out->second.empty()) return ReportUsageError("--out FILE.png is needed");
+  int scale = 1;
+  if (!ScaleFromOptions(parsed, &scale)) return ReportUsageError("--scale takes a whole number from 1 to 8");
+  const std::string& romPath = parsed.positional[0];
+  RomOffsets offsets;
+  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
+  auto rom = std::make_unique<LoadedRom>();
+  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+
+  const RgbImage sheet = SheetImage(rom->regions);
+  if (!WritePngFile(out->second, scale > 1 ? ScaleImage(sheet, scale) : sheet, &error)) {
+    return ReportFailure(out->second, error);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet", "draw the ten blocks of the tile sheet into a PNG file",
+    "Usage: mirk sheet ROM --out FILE.png [--scale S] [--preset original|expanded | --offsets LIST]\n"
+    "\n"
+    "Draws the tile sheet: the blocks of the cell kinds 0 to 9 side by side, 160 x 16 pixels,\n"
+    "times S, written as an 8-bit RGB PNG file.\n"
+    "\n"
+    "Options:\n"
+    "  --out FILE.png               the picture to write\n" MIRK_SCALE_HELP MIRK_OFFSETS_HELP,
+    RunSheet};
