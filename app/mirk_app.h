@@ -68,7 +68,8 @@ class MirkApp : public wxApp {
   int SaveTestLevelNumber(int number);
   void SelectEmulator();
   void RunEmulator();
-  static void RunProgram(const wxString& quotedRomPath, const wxString& emulatorPath);
+  // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
+  static void RunProgram(const wxString& romFile, const wxString& program);
 
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
@@ -90,7 +91,7 @@ class MirkApp : public wxApp {
   wxString offsetsFileName = "LevelsOffsets.cfg";
   TileSheet tiles;
   LevelSet levels;                 // meaningful only once a ROM is loaded
-  wxString quotedRomPath;          // romPath between double quotes, the emulator's argument
+  wxString quotedRomPath;          // romPath between double quotes; the emulator gets romPath itself
   int32_t levelDataLength = 0;     // LevStop - LevStrt of the loaded ROM
   int32_t levelDataOffset = 0;     // LevStrt of the loaded ROM
 };

@@ -10,17 +10,3 @@ void MirkApp::SaveOffsets(const wxString&, const RomOffsets&) {}
 
 int MirkApp::LoadRom() { return 1; }
 void MirkApp::QuotePath(wxString&, const wxString&) {}
-
-int MirkApp::AskSaveChanges() { return 1; }
-int MirkApp::SaveMaps() { return 1; }
-int MirkApp::CountBits() { return 1; }
-void MirkApp::ShowBitCalculation() {}
-
-int MirkApp::SaveTestLevelNumber(int) { return 1; }
-void MirkApp::SelectEmulator() {}
-void MirkApp::RunEmulator() {}
-void MirkApp::RunProgram(const wxString&, const wxString&) {}
-
-wxString MirkApp::LevelFileName(int) const { return wxString(); }
-int MirkApp::ImportLevel(bool, int) { return 1; }
-int MirkApp::ExportLevel(bool, int) { return 1; }
