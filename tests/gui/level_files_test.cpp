@@ -1,0 +1,173 @@
+// Exported level files: the Level menu's four commands.
+#include <unistd.h>
+
+#include <cstring>
+
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+
+#include "gui_support.h"
+#include "level/level_file.h"
+#include "saving_support.h"
+
+namespace {
+
+const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
+
+// The commands for all levels work in the "Levels" folder of the working directory: the test's
+// own folder here.
+class LevelFilesTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    LoadGeneratedRom(5);
+    previousFolder = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(TestFolder()));
+  }
+  void TearDown() override { wxSetWorkingDirectory(previousFolder); }
+
+  static Bytes RecordBytes(int level) {
+    const uint8_t* record = App().levels.Record(level);
+    return Bytes(record, record + kLevelRecordSize);
+  }
+
+  // A level file that differs from every generated level: kind 7 everywhere, one group sprite.
+  static Bytes DistinctFile(int seed) {
+    Bytes file(kLevelFileSize, 7);
+    std::fill(file.begin() + 392, file.begin() + 406, 0xFF);
+    file[392] = static_cast<uint8_t>(seed);
+    file[393] = 2;
+    file[406] = 20;
+    file[407] = 3;
+    return file;
+  }
+
+  wxString previousFolder;
+};
+
+TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
+  Frame().SetLevel(6, false);
+  const Bytes original = RecordBytes(6);
+  const wxString file = PathInTestFolder("kept level.mirk");
+  {
+    FileSelectorAnswers answers({file});
+    SendCommand(kIdExportLevel);
+    ASSERT_EQ(answers.requests.size(), 1u);
+    EXPECT_EQ(answers.requests[0].message, "Export Level");
+    EXPECT_EQ(answers.requests[0].defaultName, "Level 7.mirk");
+    EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
+    EXPECT_EQ(answers.requests[0].flags, 0);
+    EXPECT_EQ(answers.requests[0].parent, &Frame());
+  }
+  EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
+  EXPECT_EQ(App().modified, 0);
+
+  // Import into another level: the level shown receives it, whatever the file's name.
+  Frame().SetLevel(9, false);
+  {
+    FileSelectorAnswers answers({file});
+    SendCommand(kIdImportLevel);
+    ASSERT_EQ(answers.requests.size(), 1u);
+    EXPECT_EQ(answers.requests[0].message, "Select a Level to import");
+    EXPECT_EQ(answers.requests[0].defaultName, "Level 10.mirk");
+    EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
+    EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
+  }
+  const LevelRecord& imported = App().levels.Level(9);
+  const LevelRecord& source = App().levels.Level(6);
+  EXPECT_EQ(0, std::memcmp(imported.cells, source.cells, sizeof source.cells));
+  EXPECT_EQ(imported.groupCount, source.groupCount);
+  EXPECT_EQ(0, std::memcmp(imported.groupX, source.groupX, source.groupCount));
+  EXPECT_EQ(0, std::memcmp(imported.groupY, source.groupY, source.groupCount));
+  EXPECT_EQ(imported.singleX, source.singleX);
+  EXPECT_EQ(imported.singleY, source.singleY);
+  EXPECT_EQ(RecordBytes(6), original);
+  EXPECT_EQ(App().modified, 1);
+}
+
+TEST_F(LevelFilesTest, CancelledSelectorsChangeNothing) {
+  const Bytes before = RecordBytes(0);
+  FileSelectorAnswers answers({"", ""});
+  EXPECT_EQ(App().ImportLevel(false, 0), 1);
+  EXPECT_EQ(App().ExportLevel(false, 0), 1);
+  EXPECT_EQ(RecordBytes(0), before);
+  EXPECT_EQ(App().modified, 0);
+}
+
+TEST_F(LevelFilesTest, ImportAllStopsAtTheFirstMissingFile) {
+  ASSERT_TRUE(wxFileName::Mkdir("Levels"));
+  for (int i = 0; i < 3; ++i) WriteFileBytes("Levels/" + LevelFileName(i), DistinctFile(i));
+  const Bytes fourth = RecordBytes(3);
+
+  ShownMessage shown;
+  wxTEST_DIALOG(SendCommand(kIdImportAllLevels), ExpectMessageBox(wxID_OK, &shown));
+  EXPECT_EQ(shown.count, 1);
+  EXPECT_EQ(shown.caption, "Error");
+  EXPECT_EQ(shown.message, "Unable to load exported level.");
+  EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(App().levels.Level(i).groupX[0], i);
+    EXPECT_EQ(App().levels.Level(i).cells[13][27], 7);
+  }
+  EXPECT_EQ(RecordBytes(3), fourth);
+  EXPECT_EQ(App().modified, 1);
+}
+
+TEST_F(LevelFilesTest, ExportAllWithoutTheFolderWritesNothing) {
+  ShownMessage shown;
+  wxTEST_DIALOG(SendCommand(kIdExportAllLevels), ExpectMessageBox(wxID_OK, &shown));
+  EXPECT_EQ(shown.count, 1);
+  EXPECT_EQ(shown.caption, "Error");
+  EXPECT_EQ(shown.message, "Unable to save exported level.");
+  wxArrayString entries;
+  EXPECT_EQ(wxDir::GetAllFiles(TestFolder(), &entries, "*.mirk*", wxDIR_FILES | wxDIR_HIDDEN), 0u);
+}
+
+TEST_F(LevelFilesTest, ExportAllWritesEveryLevelAndReplacesOldFiles) {
+  ASSERT_TRUE(wxFileName::Mkdir("Levels"));
+  WriteFileBytes("Levels/Level 50.mirk", Bytes(1000, 9));
+  SendCommand(kIdExportAllLevels);
+  for (int i = 0; i < kLevelCount; ++i) {
+    uint8_t expected[kLevelFileSize];
+    ExportLevelRecord(App().levels.Level(i), expected);
+    EXPECT_EQ(ReadFileBytes("Levels/" + LevelFileName(i)), Bytes(expected, expected + kLevelFileSize)) << i;
+  }
+  wxArrayString entries;
+  EXPECT_EQ(wxDir::GetAllFiles("Levels", &entries, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 50u);
+}
+
+TEST_F(LevelFilesTest, UnreadableAndUnwritableFilesAreReported) {
+  ASSERT_TRUE(wxFileName::Mkdir("a folder.mirk"));
+  const wxString folder = PathInTestFolder("a folder.mirk");
+  const Bytes before = RecordBytes(0);
+  ShownMessage shown;
+  {
+    FileSelectorAnswers answers({folder});
+    wxTEST_DIALOG(EXPECT_EQ(App().ImportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
+    EXPECT_EQ(shown.message, "Unable to load exported level.");
+  }
+  {
+    FileSelectorAnswers answers({folder});
+    wxTEST_DIALOG(EXPECT_EQ(App().ExportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
+    EXPECT_EQ(shown.message, "Unable to save exported level.");
+  }
+  EXPECT_EQ(RecordBytes(0), before);
+  EXPECT_EQ(App().modified, 0);
+  EXPECT_TRUE(wxFileName::DirExists(folder));
+}
+
+using NoRomLevelFilesTest = EditorTest;
+
+TEST_F(NoRomLevelFilesTest, CommandsDoNothingWithoutARom) {
+  // No selector is answered and no message expected: either would fail the test.
+  SendCommand(kIdImportLevel);
+  SendCommand(kIdExportLevel);
+  SendCommand(kIdImportAllLevels);
+  SendCommand(kIdExportAllLevels);
+  EXPECT_EQ(App().ImportLevel(true, 0), 1);
+  EXPECT_EQ(App().ExportLevel(true, 0), 1);
+  EXPECT_EQ(App().LevelFileName(0), "Level 1.mirk");
+  EXPECT_EQ(App().LevelFileName(49), "Level 50.mirk");
+}
+
+}  // namespace
