@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "level/rom_write.h"
+
 namespace {
 
 // Fills buffer[0, size) from the file at offset; what lies beyond the end of the file stays 0.
@@ -57,7 +59,10 @@ bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegio
   if (ok) {
     const int64_t fileSize = info.st_size;
     const int64_t length = int64_t{offsets.LevStop} - offsets.LevStrt;
-    const int64_t present = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0, length);
+    // The decoder never reads further than the longest stream of 50 levels, so a region named
+    // up to 2 GB into a huge file costs no more memory than a real one.
+    const int64_t present = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0,
+                                                std::min<int64_t>(length, kMaxStreamBytes));
     out->levelDataLength = static_cast<int32_t>(length);
     out->levelData.assign(static_cast<std::size_t>(present), 0);
     std::string readError;

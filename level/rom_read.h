@@ -14,9 +14,10 @@ constexpr std::size_t kChrRegionSize = 640;
 struct RomRegions {
   uint8_t palette[kPaletteRegionSize];
   uint8_t chr[kChrRegionSize];
-  // Only the bytes of the level data region that the file holds: never longer than the file,
-  // so a region named far beyond its end costs nothing. Decoding these bytes gives the levels
-  // the whole region would give, because the bit stream reads zeros past its buffer.
+  // Only the bytes of the level data region that the file holds, and of those no more than the
+  // longest stream of 50 levels (kMaxStreamBytes): a region named far beyond the file's end or
+  // far into a huge file costs nothing. Decoding these bytes gives the levels the whole region
+  // would give, because the bit stream reads zeros past its buffer and stops after level 49.
   std::vector<uint8_t> levelData;
   int32_t levelDataLength;  // LevStop - LevStrt: the region's size, the save's budget
 };
