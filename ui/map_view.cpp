@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/region.h>
 #include <wx/settings.h>
 
@@ -69,6 +70,14 @@ void MirkMap::PaintCell() {
   DrawCell(lastX, lastY);
   // A moved single sprite or a dropped group sprite leaves another cell changed.
   if (oldY >= 0) DrawCell(oldX, oldY);
+}
+
+wxImage MirkMap::BackBufferImage() const {
+  // The bitmap's pixels are read reliably only while no context draws into it.
+  backDC->SelectObject(wxNullBitmap);
+  wxImage image = backBitmap->ConvertToImage();
+  backDC->SelectObject(*backBitmap);
+  return image;
 }
 
 void MirkMap::StopDragging() {

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 class wxBitmap;
+class wxImage;
 class wxMemoryDC;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
@@ -28,8 +29,8 @@ class MirkMap : public wxWindow {
   void DrawCell(int32_t x, int32_t y);
   void PaintCell();
 
-  // For tests and screenshots: the back buffer, and whether a drag holds the mouse.
-  const wxBitmap& BackBuffer() const { return *backBitmap; }
+  // For tests and screenshots: a copy of the back buffer, and whether a drag holds the mouse.
+  wxImage BackBufferImage() const;
   bool IsDragging() const { return dragging != 0; }
   int32_t Tile() const { return tile; }
 

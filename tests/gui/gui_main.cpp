@@ -35,11 +35,6 @@ void EmptyFolder(const wxString& folder) {
   wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
 }
 
-// Reaches the toolkit's own notification of a lost capture.
-struct CaptureLoser : wxWindow {
-  static void Notify() { NotifyCaptureLost(); }
-};
-
 }  // namespace
 
 FileSelectorAnswers::FileSelectorAnswers(std::vector<wxString> answers) : answers_(std::move(answers)) {
@@ -172,7 +167,8 @@ void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) 
   window->GetEventHandler()->ProcessEvent(event);
 }
 
-void LoseMouseCapture() { CaptureLoser::Notify(); }
+// The toolkit's own handling of a broken pointer grab.
+void LoseMouseCapture() { wxWindow::GTKHandleCaptureLost(); }
 
 void SaveScreenshot(const wxString& name) {
   PumpEvents(100);

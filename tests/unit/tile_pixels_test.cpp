@@ -1,0 +1,121 @@
+// Decoding CHR tiles and palettes into the normal and zoomed sheets.
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/tile_pixels.h"
+
+namespace {
+
+struct Sheet {
+  std::vector<uint8_t> rgb = std::vector<uint8_t>(kSheetPixelBytes, 0);
+
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &rgb[3 * (kSheetWidth * y + x)];
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+};
+
+Sheet Decode(const std::array<uint8_t, kChrBytes>& chr, const std::array<uint8_t, kPaletteBytes>& pal) {
+  Sheet sheet;
+  DecodeSheetPixels(chr.data(), pal.data(), sheet.rgb.data());
+  return sheet;
+}
+
+// Colour numbers whose master colours all differ, one for each palette byte.
+std::array<uint8_t, kPaletteBytes> DistinctPalette() {
+  return {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+          0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+          0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x21, 0x22, 0x23, 0x24, 0x25};
+}
+
+TEST(TilePixels, PlaneBitsGiveValuesFromTheLeftmostBit) {
+  std::array<uint8_t, kChrBytes> chr{};
+  chr[0] = 0x80;  // plane 0 of tile 0, row 0
+  chr[8] = 0x01;  // plane 1 of the same row
+  const auto pal = DistinctPalette();
+  const Sheet sheet = Decode(chr, pal);
+  // Block 0 uses sub-palette 1 (bytes 4 to 7); value 0 takes byte 0.
+  const int expected[8] = {5, 0, 0, 0, 0, 0, 0, 6};
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(sheet.At(x, 0), kMasterPalette[pal[expected[x]]]) << "x " << x;
+  }
+}
+
+TEST(TilePixels, EachBlockTakesItsOwnSubPaletteAndValueZeroTakesByteZero) {
+  std::array<uint8_t, kChrBytes> chr{};
+  for (int t = 0; t < 40; ++t) {
+    for (int r = 0; r < 4; ++r) chr[16 * t + 8 + r] = 0xFF;  // rows 0 to 3: value 2; rows 4 to 7: 0
+  }
+  const auto pal = DistinctPalette();
+  const Sheet sheet = Decode(chr, pal);
+  // The palette byte that pixel value 2 takes in each block.
+  const int valueTwoByte[10] = {6, 6, 6, 10, 10, 6, 10, 14, 22, 18};
+  for (int kind = 0; kind < 10; ++kind) {
+    for (int x : {0, 7, 8, 15}) {
+      for (int y : {0, 8}) {  // top and bottom tiles of the block, row 0 of each
+        EXPECT_EQ(sheet.At(16 * kind + x, y), kMasterPalette[pal[valueTwoByte[kind]]]) << kind;
+        EXPECT_EQ(sheet.At(16 * kind + x, y + 4), kMasterPalette[pal[0]]) << kind;
+      }
+    }
+  }
+}
+
+TEST(TilePixels, TilesStandColumnByColumnInTheirBlock) {
+  // Tile 4k is top left, 4k + 1 bottom left, 4k + 2 top right, 4k + 3 bottom right.
+  struct Case { int tile, x0, y0; };
+  for (const Case c : {Case{0, 0, 0}, Case{1, 0, 8}, Case{2, 8, 0}, Case{3, 8, 8}, Case{37, 144, 8},
+                       Case{38, 152, 0}}) {
+    std::array<uint8_t, kChrBytes> chr{};
+    for (int r = 0; r < 16; ++r) chr[16 * c.tile + r] = 0xFF;  // value 3 everywhere
+    const auto pal = DistinctPalette();
+    const Sheet sheet = Decode(chr, pal);
+    const uint32_t filled = kMasterPalette[pal[4 * kBlockPalette[c.tile / 4] + 3]];
+    for (int y = 0; y < kSheetHeight; ++y) {
+      for (int x = 0; x < kSheetWidth; ++x) {
+        const bool inside = x >= c.x0 && x < c.x0 + 8 && y >= c.y0 && y < c.y0 + 8;
+        ASSERT_EQ(sheet.At(x, y), inside ? filled : kMasterPalette[pal[0]])
+            << "tile " << c.tile << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(TilePixels, ColourNumbersKeepOnlyTheirLowSixBits) {
+  struct Case { uint8_t number; uint32_t rgb; };
+  for (const Case c : {Case{0x4F, 0x000000}, Case{0x0F, 0x000000}, Case{0x20, 0xFCF8FC},
+                       Case{0x30, 0xFCF8FC}, Case{0x60, 0xFCF8FC}, Case{0xD6, 0xFC3800},
+                       Case{0x3E, 0x000000}, Case{0x2D, 0x606060}}) {
+    std::array<uint8_t, kChrBytes> chr{};
+    std::array<uint8_t, kPaletteBytes> pal{};
+    pal[0] = c.number;  // an all-zero CHR region shows only palette byte 0
+    const Sheet sheet = Decode(chr, pal);
+    for (int y = 0; y < kSheetHeight; ++y) {
+      for (int x = 0; x < kSheetWidth; ++x) {
+        ASSERT_EQ(sheet.At(x, y), c.rgb) << std::hex << int{c.number} << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(TilePixels, ZoomDoublesEveryPixelBothWays) {
+  std::mt19937 random(3);
+  std::vector<uint8_t> normal(kSheetPixelBytes);
+  for (auto& byte : normal) byte = static_cast<uint8_t>(random());
+  std::vector<uint8_t> zoomed(kZoomPixelBytes, 0);
+  ZoomSheetPixels(normal.data(), zoomed.data());
+  for (int y = 0; y < kZoomHeight; ++y) {
+    for (int x = 0; x < kZoomWidth; ++x) {
+      for (int channel = 0; channel < 3; ++channel) {
+        ASSERT_EQ(zoomed[3 * (kZoomWidth * y + x) + channel],
+                  normal[3 * (kSheetWidth * (y / 2) + x / 2) + channel])
+            << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
