@@ -13,27 +13,27 @@ wxString& Override() {
   return folder;
 }
 
-wxString UserConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  wxString base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = wxString::FromUTF8(xdg);
-  } else {
-    base = wxGetHomeDir() + "/.config";
-  }
-  const wxString folder = base + "/mirktoller";
-  if (!wxFileName::DirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-  return folder;
-}
-
 }  // namespace
+
+wxString ChooseConfigFolder(const wxString& executableFolder, bool executableFolderWritable,
+                            const char* xdgConfigHome, const wxString& home) {
+  if (executableFolderWritable) return executableFolder;
+  // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
+  const wxString base = xdgConfigHome != nullptr && xdgConfigHome[0] == '/'
+                            ? wxString::FromUTF8(xdgConfigHome)
+                            : home + "/.config";
+  return base + "/mirktoller";
+}
 
 wxString ConfigFolder() {
   if (!Override().empty()) return Override();
   const wxString executableFolder =
       wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-  if (wxFileName::IsDirWritable(executableFolder)) return executableFolder;
-  return UserConfigFolder();
+  const bool writable = wxFileName::IsDirWritable(executableFolder);
+  const wxString folder =
+      ChooseConfigFolder(executableFolder, writable, std::getenv("XDG_CONFIG_HOME"), wxGetHomeDir());
+  if (!writable && !wxFileName::DirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  return folder;
 }
 
 void OverrideConfigFolder(const wxString& folder) { Override() = folder; }

@@ -8,6 +8,10 @@
 // folder is created when missing. Ends without a separator.
 wxString ConfigFolder();
 
+// The rule of ConfigFolder, without looking at the system.
+wxString ChooseConfigFolder(const wxString& executableFolder, bool executableFolderWritable,
+                            const char* xdgConfigHome, const wxString& home);
+
 // Puts the configuration files into `folder` instead (an empty string restores the rule above).
 // Used by the tests, so that they never touch a user's configuration.
 void OverrideConfigFolder(const wxString& folder);

@@ -4,17 +4,18 @@
 #include <random>
 
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "app/config_folder.h"
 #include "gui_support.h"
+#include "screen_grab.h"
 #include "ui/main_frame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
@@ -50,12 +51,12 @@ FileSelectorAnswers::FileSelectorAnswers(std::vector<wxString> answers) : answer
 FileSelectorAnswers::~FileSelectorAnswers() { SetFileSelectorAnswer(nullptr); }
 
 void PumpEvents(int milliseconds) {
-  wxStopWatch watch;
-  do {
-    wxTheApp->ProcessIdle();
-    wxYield();
-    wxMilliSleep(1);
-  } while (watch.Time() < milliseconds);
+  // A running event loop is what lets the toolkit draw: a yield alone does not.
+  wxGUIEventLoop loop;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  timer.StartOnce(std::max(milliseconds, 1));
+  loop.Run();
 }
 
 MirkApp& App() { return wxGetApp(); }
@@ -68,10 +69,10 @@ wxString TestFolder() { return g_testFolder; }
 
 void RestartEditor() {
   MirkApp& app = App();
-  if (app.frame != nullptr) {
+  if (app.frame != nullptr && wxTopLevelWindows.Find(app.frame) != nullptr) {
     app.frame->Destroy();
     app.frame = nullptr;
-    while (!wxTopLevelWindows.empty()) PumpEvents(1);
+    while (wxTopLevelWindows.Find(app.frame) != nullptr) PumpEvents(1);
   }
   app.romLoaded = 0;
   app.modified = 0;
@@ -91,6 +92,14 @@ void RestartEditor() {
   app.levelDataOffset = 0;
   app.StartEditor();
   PumpEvents();
+}
+
+bool CloseEditor() {
+  Frame().Close(false);
+  PumpEvents();
+  if (wxTopLevelWindows.Find(App().frame) != nullptr) return false;
+  App().frame = nullptr;
+  return true;
 }
 
 void MakeLevels(LevelSet* levels, unsigned seed) {
@@ -171,17 +180,12 @@ void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) 
 void LoseMouseCapture() { wxWindow::GTKHandleCaptureLost(); }
 
 void SaveScreenshot(const wxString& name) {
-  PumpEvents(100);
-  const wxRect rect = Frame().GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height);
-  {
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  }
+  PumpEvents(200);
+  wxImage image;
+  ASSERT_TRUE(GrabScreen(Frame().GetScreenRect(), &image));
   const wxString folder = wxString(MIRK_BUILD_DIR) + "/screenshots";
   wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-  bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  EXPECT_TRUE(image.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
 }
 
 void EditorTest::SetUp() {
@@ -215,6 +219,8 @@ int main(int argc, char** argv) {
   int result = 1;
   {
     UnexpectedDialogGuard guard;
+    // Each test replaces the main window; the toolkit must not wind down when the old one goes.
+    wxTheApp->SetExitOnFrameDelete(false);
     wxTheApp->CallOnInit();
     PumpEvents();
     result = RUN_ALL_TESTS();

@@ -108,6 +108,10 @@ wxString TestFolder();
 // construction, then starts the editor as OnInit does (reading the preferences file).
 void RestartEditor();
 
+// Asks the main window to close as File > Exit does. Returns true when it closed (App().frame is
+// then null until the next RestartEditor), false when the close was refused.
+bool CloseEditor();
+
 // A level set made from `seed`: runs of tile kinds, group and single sprites in every level.
 void MakeLevels(LevelSet* levels, unsigned seed);
 // 640 CHR bytes and 32 palette bytes made from `seed`.

@@ -1,6 +1,7 @@
 // The main window: start state, menus, layout, level navigation.
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
@@ -44,6 +45,183 @@ TEST_F(MainFrameTest, StartsWithLevelControlsDisabledAndNothingLoaded) {
   EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
   EXPECT_TRUE(Frame().GetMenuBar()->IsChecked(kIdSaveTestLevelNumber));
   EXPECT_FALSE(Frame().GetMenuBar()->IsChecked(kIdOffsetDlgAtStart));
+}
+
+}  // namespace
+
+namespace {
+
+struct MenuEntry {
+  const char* menu;
+  int id;
+  const char* label;
+  wxItemKind kind;
+};
+
+TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
+  const MenuEntry expected[] = {
+      {"&File", 1, "L&oad File\tCtrl+O", wxITEM_NORMAL},
+      {"&File", 2, "&Save File\tCtrl+S", wxITEM_NORMAL},
+      {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&File", 3, "&Calculate Bits Used\tCtrl+C", wxITEM_NORMAL},
+      {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&File", 12, "&About\tCtrl+A", wxITEM_NORMAL},
+      {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&File", 4, "E&xit\tCtrl+X", wxITEM_NORMAL},
+      {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},
+      {"&Level", 6, "&Export Level\tCtrl+E", wxITEM_NORMAL},
+      {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Level", 7, "&Import All Levels\tCtrl+V", wxITEM_NORMAL},
+      {"&Level", 8, "&Export All Levels\tCtrl+B", wxITEM_NORMAL},
+      {"&Options", 9, "&Save Test Level Number\tCtrl+T", wxITEM_CHECK},
+      {"&Options", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Options", 10, "&Offset Dlg At Start\tCtrl+D", wxITEM_CHECK},
+      {"&Options", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Options", 11, "&Select Emulator\tCtrl+R", wxITEM_NORMAL},
+  };
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
+  std::vector<MenuEntry> actual;
+  std::vector<std::string> labels;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+    const wxString title = bar->GetMenuLabel(m);
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+      EXPECT_TRUE(item->GetHelp().empty());
+      EXPECT_TRUE(item->IsEnabled());
+      labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
+      actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
+    }
+  }
+  ASSERT_EQ(actual.size(), std::size(expected));
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(labels[i], std::string(expected[i].menu) + "|" + expected[i].label) << i;
+    EXPECT_EQ(actual[i].id, expected[i].id) << expected[i].label;
+    EXPECT_EQ(actual[i].kind, expected[i].kind) << expected[i].label;
+  }
+}
+
+TEST_F(MainFrameTest, WindowHasAFixedSizeAndTheButtonColumnInOrder) {
+  EXPECT_FALSE(Frame().HasFlag(wxRESIZE_BORDER));
+  EXPECT_FALSE(Frame().HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_TRUE(Frame().HasFlag(wxMINIMIZE_BOX));
+  EXPECT_TRUE(Frame().HasFlag(wxCLOSE_BOX));
+  EXPECT_EQ(Frame().GetName(), "frame");
+  EXPECT_EQ(Frame().GetClientSize(), Frame().GetSizer()->GetMinSize());
+  int lastY = -1;
+  for (int id : {kIdLevelUp, kIdLevelDown, kIdSave, kIdTest}) {
+    wxWindow* button = Child<wxButton>(id);
+    EXPECT_GT(button->GetPosition().y, lastY) << id;
+    EXPECT_GT(button->GetPosition().x, Frame().MapView()->GetRect().GetRight()) << id;
+    lastY = button->GetPosition().y;
+  }
+  EXPECT_EQ(Child<wxButton>(kIdLevelUp)->GetPosition().y, Frame().MapView()->GetPosition().y + 52 + 4);
+  ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
+  const wxIcon icon = Frame().GetIcons().GetIconByIndex(0);
+  ASSERT_TRUE(icon.IsOk());
+  EXPECT_EQ(icon.GetWidth(), 16);
+  EXPECT_EQ(icon.GetHeight(), 16);
+}
+
+TEST_F(MainFrameTest, SetLevelDoesNothingBeforeARomIsLoaded) {
+  Frame().SetLevel(7, true);
+  EXPECT_EQ(Slider()->GetValue(), 0);
+  EXPECT_EQ(TextLabelled("Editing Level:  8"), nullptr);
+}
+
+TEST_F(MainFrameTest, LoadingEnablesTheControlsAndShowsLevelOne) {
+  const wxString path = LoadGeneratedRom(2);
+  for (int id : {kIdLevelDown, kIdLevelUp, kIdSave}) EXPECT_TRUE(Child<wxButton>(id)->IsEnabled()) << id;
+  EXPECT_FALSE(Child<wxButton>(kIdTest)->IsEnabled()) << "no emulator chosen";
+  EXPECT_TRUE(Slider()->IsEnabled());
+  EXPECT_NE(TextLabelled(path), nullptr);
+  EXPECT_NE(TextLabelled("Editing Level:  1"), nullptr);
+  EXPECT_EQ(Frame().SelView()->Tile(), 0);
+  Frame().EnableTest();
+  EXPECT_TRUE(Child<wxButton>(kIdTest)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, LoadingWithAnEmulatorKnownEnablesTest) {
+  App().emulatorPath = "/usr/bin/true";
+  LoadGeneratedRom(2);
+  EXPECT_TRUE(Child<wxButton>(kIdTest)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, SecondLoadReturnsToLevelOneAndKindZero) {
+  LoadGeneratedRom(2, "first.nes");
+  Frame().SetLevel(6, false);
+  Frame().SetCurrentTile(4);
+  const wxString second = LoadGeneratedRom(3, "second.nes");
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+  EXPECT_EQ(Slider()->GetValue(), 0);
+  EXPECT_EQ(Frame().SelView()->Tile(), 0);
+  EXPECT_EQ(Frame().MapView()->Tile(), 0);
+  EXPECT_NE(TextLabelled(second), nullptr);
+  EXPECT_NE(TextLabelled("Editing Level:  1"), nullptr);
+}
+
+TEST_F(MainFrameTest, SetLevelClampsAndMovesTheSlider) {
+  LoadGeneratedRom(2);
+  struct Case { int index, shown; };
+  for (const Case c : {Case{6, 6}, Case{-5, 0}, Case{99, 49}, Case{50, 49}, Case{-1, 0}, Case{49, 49}}) {
+    Frame().SetLevel(c.index, false);
+    EXPECT_EQ(Frame().CurrentLevel(), c.shown) << c.index;
+    EXPECT_EQ(Slider()->GetValue(), c.shown) << c.index;
+    EXPECT_NE(TextLabelled(wxString::Format("Editing Level:  %d", c.shown + 1)), nullptr) << c.index;
+  }
+}
+
+// Presses a button of the main window as the toolkit reports it.
+void Click(int id) {
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(Child<wxButton>(id));
+  Child<wxButton>(id)->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(MainFrameTest, LevelButtonsStepAndStopAtTheEnds) {
+  LoadGeneratedRom(2);
+  Click(kIdLevelDown);
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+  Click(kIdLevelUp);
+  Click(kIdLevelUp);
+  EXPECT_EQ(Frame().CurrentLevel(), 2);
+  Click(kIdLevelDown);
+  EXPECT_EQ(Frame().CurrentLevel(), 1);
+  Frame().SetLevel(49, false);
+  // An unchanged level is not redrawn: a cell changed behind the view's back stays unseen.
+  const wxImage before = Frame().MapView()->BackBufferImage();
+  App().Levels().Level(49).cells[0][0] ^= 1;  // (0, 0) never holds a generated sprite
+  Click(kIdLevelUp);
+  EXPECT_EQ(Frame().CurrentLevel(), 49);
+  const wxImage after = Frame().MapView()->BackBufferImage();
+  EXPECT_EQ(0, memcmp(before.GetData(), after.GetData(), 448 * 224 * 3));
+}
+
+TEST_F(MainFrameTest, EverySliderScrollEventMovesToItsPosition) {
+  LoadGeneratedRom(2);
+  const wxEventType types[] = {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
+                               wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+                               wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
+  int position = 3;
+  for (wxEventType type : types) {
+    wxScrollEvent event(type, kIdLevelSlider, position);
+    event.SetEventObject(Slider());
+    Slider()->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(Frame().CurrentLevel(), position) << type;
+    position += 5;
+  }
+}
+
+TEST_F(MainFrameTest, PickerChoosesTheKindUnderThePointer) {
+  struct Case { int x, kind; };
+  const Case cases[] = {{0, 0}, {31, 0}, {32, 1}, {100, 3}, {288, 9}, {319, 9}, {320, 0}, {500, 0}, {-1, 0}};
+  for (wxEventType button : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+    for (const Case c : cases) {
+      Frame().SetCurrentTile(5);
+      SendMouse(Frame().TilesetView(), button, c.x, 40);
+      EXPECT_EQ(Frame().SelView()->Tile(), c.kind) << c.x;
+      EXPECT_EQ(Frame().MapView()->Tile(), c.kind) << c.x;
+    }
+  }
 }
 
 }  // namespace

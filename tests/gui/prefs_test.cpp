@@ -1,0 +1,137 @@
+// The preferences file MirkToller.cfg and where the configuration files lie.
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include "app/config_folder.h"
+#include "gui_support.h"
+#include "ui/main_frame.h"
+
+namespace {
+
+wxString PrefsPath() { return wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath(); }
+
+void WritePrefs(const std::string& text) {
+  std::ofstream(std::string(PrefsPath().utf8_str())) << text;
+}
+
+std::string ReadPrefs() {
+  std::ifstream in(std::string(PrefsPath().utf8_str()));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
+
+// Clicks a check item of the Options menu: the toolkit ticks it, then the handler runs.
+void Toggle(int id) {
+  Frame().GetMenuBar()->Check(id, !Checked(id));
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetInt(Checked(id) ? 1 : 0);
+  event.SetEventObject(&Frame());
+  Frame().GetEventHandler()->ProcessEvent(event);
+}
+
+using PrefsTest = EditorTest;
+
+TEST_F(PrefsTest, FirstRunUsesTheDefaultsAndAPlainCloseWritesNoFile) {
+  EXPECT_TRUE(Checked(kIdSaveTestLevelNumber));
+  EXPECT_FALSE(Checked(kIdOffsetDlgAtStart));
+  EXPECT_EQ(App().saveTestLevelNumber, 1);
+  EXPECT_EQ(App().offsetDlgAtStart, 0);
+  EXPECT_TRUE(App().emulatorPath.empty());
+  EXPECT_EQ(App().lastTestLevel, 1);
+  EXPECT_EQ(App().ConfigFilePath("MirkToller.cfg"), PrefsPath());
+  CloseEditor();
+  EXPECT_FALSE(wxFileName::FileExists(PrefsPath()));
+}
+
+TEST_F(PrefsTest, FlagsAreReadFromTheirLeadingNumber) {
+  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart; };
+  const Case cases[] = {
+      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n", 0, 1},
+      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n", 1, 1},  // a word keeps the default
+      {"0_SaveTstLvlNumb=\n0_OffsetDlg=x1\n", 1, 0},
+      {"0_OffsetDlg=7\n", 1, 7},
+      {"other=3\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    WritePrefs(c.text);
+    RestartEditor();
+    EXPECT_EQ(App().saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
+    EXPECT_EQ(App().offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
+    EXPECT_EQ(Checked(kIdSaveTestLevelNumber), c.saveTestLevelNumber != 0) << c.text;
+    EXPECT_EQ(Checked(kIdOffsetDlgAtStart), c.offsetDlgAtStart != 0) << c.text;
+    EXPECT_EQ(App().prefsDirty, 0);
+  }
+}
+
+TEST_F(PrefsTest, AnEmulatorInTheFileMakesTheFirstSaveWriteTheStartLevel) {
+  WritePrefs("0_Emu=/opt/emu $HOME/nes\n");
+  RestartEditor();
+  EXPECT_EQ(App().emulatorPath, "/opt/emu $HOME/nes");  // taken literally
+  EXPECT_EQ(App().lastTestLevel, 0);
+}
+
+TEST_F(PrefsTest, TogglingAndClosingWritesBothFlagsAndKeepsOtherLines) {
+  WritePrefs("0_Emu=/opt/emu\nforeign=kept\n");
+  RestartEditor();
+  App().emulatorPath.clear();  // as if no emulator were known: the existing line stays
+  Toggle(kIdSaveTestLevelNumber);
+  Toggle(kIdOffsetDlgAtStart);
+  EXPECT_EQ(App().saveTestLevelNumber, 0);
+  EXPECT_EQ(App().offsetDlgAtStart, 1);
+  EXPECT_EQ(App().prefsDirty, 1);
+  CloseEditor();
+  const std::string text = ReadPrefs();
+  EXPECT_NE(text.find("0_SaveTstLvlNumb=0"), std::string::npos) << text;
+  EXPECT_NE(text.find("0_OffsetDlg=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("0_Emu=/opt/emu"), std::string::npos) << text;
+  EXPECT_NE(text.find("foreign=kept"), std::string::npos) << text;
+}
+
+TEST_F(PrefsTest, AKnownEmulatorIsWrittenWithTheFlags) {
+  Toggle(kIdOffsetDlgAtStart);
+  Toggle(kIdOffsetDlgAtStart);
+  App().emulatorPath = "/usr/games/emu";
+  CloseEditor();
+  const std::string text = ReadPrefs();
+  EXPECT_NE(text.find("0_SaveTstLvlNumb=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("0_OffsetDlg=0"), std::string::npos) << text;
+  EXPECT_NE(text.find("0_Emu=/usr/games/emu"), std::string::npos) << text;
+}
+
+TEST(ConfigFolderTest, FilesLieBesideTheExecutableFromAnyWorkingDirectory) {
+  OverrideConfigFolder("");
+  const wxString executableFolder = wxFileName(wxString(MIRK_BUILD_DIR) + "/").GetPath();
+  const wxString before = ConfigFolder();
+  const wxString cwd = wxGetCwd();
+  ASSERT_EQ(chdir("/"), 0);
+  const wxString after = ConfigFolder();
+  ASSERT_EQ(chdir(cwd.utf8_str()), 0);
+  OverrideConfigFolder(ConfigFolderOfTests());
+  EXPECT_TRUE(wxFileName::DirExists(before));
+  EXPECT_TRUE(wxFileName(before).SameAs(wxFileName(executableFolder)));
+  EXPECT_EQ(before, after);
+}
+
+TEST(ConfigFolderTest, AnUnwritableExecutableFolderFallsBackToTheUserFolder) {
+  struct Case { bool writable; const char* xdg; const char* expected; };
+  const Case cases[] = {
+      {true, "/xdg", "/opt/mirk/bin"},
+      {false, "/xdg", "/xdg/mirktoller"},
+      {false, nullptr, "/home/ann/.config/mirktoller"},
+      {false, "", "/home/ann/.config/mirktoller"},
+      {false, "relative", "/home/ann/.config/mirktoller"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseConfigFolder("/opt/mirk/bin", c.writable, c.xdg, "/home/ann"), c.expected);
+  }
+}
+
+}  // namespace
