@@ -1,0 +1,44 @@
+// `cmake --install` puts the three programs, the editor's desktop entry and its icon in place.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "mirk_runner.h"
+
+namespace {
+
+std::string Text(const std::string& path) {
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Install, PutsProgramsDesktopEntryAndIconUnderThePrefix) {
+  const std::string prefix = MakeScratchFolder();
+  ASSERT_FALSE(prefix.empty());
+  const std::string command = std::string("cmake --install '") + MIRK_BUILD_DIR + "' --prefix '" + prefix +
+                              "' > '" + prefix + "/install.log' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Text(prefix + "/install.log");
+
+  for (const char* program : {"MirkToller", "Brimmer", "mirk"}) {
+    EXPECT_TRUE(FileExists(prefix + "/bin/" + program)) << program;
+  }
+  const std::string entry = Text(prefix + "/share/applications/mirktoller.desktop");
+  EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+  for (const char* line : {"\nType=Application\n", "\nExec=MirkToller %f\n", "\nIcon=mirktoller\n",
+                           "\nMimeType=application/x-nes-rom;\n"}) {
+    EXPECT_NE(entry.find(line), std::string::npos) << line;
+  }
+  const std::string icon = Text(prefix + "/share/icons/hicolor/scalable/apps/mirktoller.svg");
+  EXPECT_NE(icon.find("width=\"16\" height=\"16\" viewBox=\"0 0 16 16\""), std::string::npos) << icon;
+  // Every colour of the window icon appears in the installed one.
+  const std::string xpm = Text(std::string(MIRK_SOURCE_DIR) + "/ui/mirk_icon.xpm");
+  for (std::size_t at = xpm.find(" c #"); at != std::string::npos; at = xpm.find(" c #", at + 1)) {
+    const std::string colour = xpm.substr(at + 3, 7);
+    EXPECT_NE(icon.find("fill=\"" + colour + "\""), std::string::npos) << colour;
+  }
+  RemoveFolder(prefix);
+}
+
+}  // namespace
