@@ -64,9 +64,11 @@ int MirkApp::ImportLevel(bool batch, int index) {
 int MirkApp::ExportLevel(bool batch, int index) {
   if (!romLoaded) return 1;
   const int source = batch ? index : frame->CurrentLevel();
+  // A save-style selector, for GTK's open-style one accepts only files that exist; an existing
+  // file is replaced without a question, like the files of Export All.
   const wxString path = batch ? kBatchFolder + LevelFileName(index)
                               : SelectFile("Export Level", LevelFileName(source), kLevelWildcard,
-                                           0, frame);
+                                           wxFD_SAVE, frame);
   if (path.empty()) return 1;
 
   uint8_t bytes[kLevelFileSize];

@@ -56,7 +56,7 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
     EXPECT_EQ(answers.requests[0].message, "Export Level");
     EXPECT_EQ(answers.requests[0].defaultName, "Level 7.mirk");
     EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
-    EXPECT_EQ(answers.requests[0].flags, 0);
+    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE);  // a new name can be typed; no overwrite question
     EXPECT_EQ(answers.requests[0].parent, &Frame());
   }
   EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
