@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "level/level_set.h"
 
 namespace {
 
@@ -95,6 +99,29 @@ TEST(ReadRomRegionsErrors, RefusesOffsetsThatWereNotChecked) {
     EXPECT_FALSE(ReadRomRegions(path, offsets, &regions, &error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadRomRegionsDecoding, CutRegionDecodesAsIfZerosFollowed) {
+  // The file ends 40 bytes into the level data region, well inside level 0's rows.
+  const RomOffsets offsets{0x100, 0x100 + 5506, 0, 0x20, 0};
+  const std::string path = WriteFile("cut_region", 0x100 + 40);
+  RomRegions regions;
+  std::string error;
+  ASSERT_TRUE(ReadRomRegions(path, offsets, &regions, &error)) << error;
+  ASSERT_EQ(regions.levelData.size(), 40u);
+
+  std::vector<uint8_t> padded(static_cast<std::size_t>(regions.levelDataLength), 0);
+  std::copy(regions.levelData.begin(), regions.levelData.end(), padded.begin());
+  static LevelSet fromCut, fromPadded;
+  fromCut.Decode(regions.levelData.data(), static_cast<int32_t>(regions.levelData.size()));
+  fromPadded.Decode(padded.data(), regions.levelDataLength);
+  for (int level = 0; level < kLevelCount; ++level)
+    ASSERT_EQ(0, std::memcmp(fromCut.Record(level), fromPadded.Record(level), kLevelRecordSize))
+        << "level " << level + 1;
 }
 
 }  // namespace
