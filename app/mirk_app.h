@@ -56,7 +56,13 @@ class MirkApp : public wxApp {
 
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
+  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen
   static void QuotePath(wxString& dst, const wxString& path);
+
+  // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---
+  void OnInitCmdLine(wxCmdLineParser& parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+  int OpenStartRom(const wxString& path);  // reports a path it cannot open
 
   // --- ROM saving and bit budget (rom_saving.cpp) ---
   int AskSaveChanges();
