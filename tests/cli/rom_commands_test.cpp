@@ -403,6 +403,9 @@ TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
   const MirkRun noFile = RunMirk({"import", romPath, "--level", "1", Path("none.mirk")});
   EXPECT_EQ(noFile.exitStatus, 1);
   EXPECT_EQ(noFile.err, "mirk: " + Path("none.mirk") + ": cannot open (No such file or directory)\n");
+  const MirkRun folderAsFile = RunMirk({"import", romPath, "--level", "1", folder});
+  EXPECT_EQ(folderAsFile.exitStatus, 1);
+  EXPECT_EQ(folderAsFile.err, "mirk: " + folder + ": cannot read (Is a directory)\n");
 
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "old.png"}));
   EXPECT_EQ(ReadFileBytes(romPath), rom);
