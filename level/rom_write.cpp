@@ -35,6 +35,21 @@ bool EncodeForSave(LevelSet& levels, int32_t regionLength, EncodedLevels* out) {
   return false;
 }
 
+namespace {
+
+// Best effort: the write has failed already, and this only undoes what of it reached the file.
+void PutBack(int fd, int64_t offset, const uint8_t* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
 RomWriter::~RomWriter() { Close(); }
 
 RomWriteError RomWriter::Open(const std::string& path) {
@@ -59,15 +74,25 @@ RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size
   if (sized && (offset > fileSize || static_cast<int64_t>(size) > fileSize - offset)) {
     return RomWriteError::BeyondEnd;
   }
-  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset)) {
-    return RomWriteError::Write;
+  // Keep what the new bytes replace: a write that fails part-way (a full disk, a file size
+  // limit) puts it back, so that a failed save leaves the ROM as it was.
+  std::vector<uint8_t> replaced(size);
+  std::size_t held = 0;
+  while (held < size) {
+    const ssize_t got = ::pread(fd, replaced.data() + held, size - held, static_cast<off_t>(offset + held));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // a device may end early: there is nothing of it to put back
+    held += static_cast<std::size_t>(got);
   }
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return RomWriteError::Write;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    if (written <= 0) {
+      PutBack(fd, offset, replaced.data(), std::min(done, held));
+      return RomWriteError::Write;
+    }
+    done += static_cast<std::size_t>(written);
   }
   return RomWriteError::None;
 }

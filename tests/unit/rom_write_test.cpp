@@ -1,7 +1,11 @@
 #include "level/rom_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <cstring>
@@ -139,6 +143,24 @@ TEST_F(RomWriterTest, ReportsFilesThatCannotBeOpenedOrWritten) {
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(WriteRomBytes(folder.string(), 0, three.data(), 3), RomWriteError::Open);
   EXPECT_EQ(WriteRomBytes("/dev/full", 10, three.data(), 3), RomWriteError::Write);
+}
+
+TEST_F(RomWriterTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+  // In a child: a file size limit lets the first 10 of the 20 bytes in, then the write fails.
+  const Bytes twenty(20, 0x55);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{40, 40};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    ::_exit(WriteRomBytes(rom, 30, twenty.data(), twenty.size()) == RomWriteError::Write ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure must be reported";
+  EXPECT_EQ(Contents(), original);
 }
 
 }  // namespace
