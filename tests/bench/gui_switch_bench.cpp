@@ -1,0 +1,205 @@
+// Figures of the editor's window: the time of one level switch, and the time from starting the
+// editor to its first idle beside a bare wxFrame program started the same way. Run it on a
+// display, for example: xvfb-run -a build/bench/gui_switch_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/stdpaths.h>
+
+#include "app/config_folder.h"
+#include "app/mirk_app.h"
+#include "ui/main_frame.h"
+#include "ui/map_view.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MirkApp);
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A ROM in the Expanded layout with random tiles and 50 levels of random runs.
+std::string WriteGeneratedRom(const std::string& folder) {
+  static LevelSet levels;
+  std::mt19937 random(17);
+  levels.Reset();
+  for (int level = 0; level < kLevelCount; ++level) {
+    for (auto& row : levels.Level(level).cells) {
+      for (int x = 0; x < kColumns;) {
+        const uint8_t kind = static_cast<uint8_t>(random() % kTileKinds);
+        for (int run = 1 + static_cast<int>(random() % 5); run > 0 && x < kColumns; --run) row[x++] = kind;
+      }
+    }
+  }
+  const RomOffsets& o = kExpandedOffsets;
+  std::vector<uint8_t> rom(static_cast<std::size_t>(o.Graphic + 640), 0);
+  levels.Encode(rom.data() + o.LevStrt, o.LevStop - o.LevStrt);
+  for (int i = 0; i < 640; ++i) rom[static_cast<std::size_t>(o.Graphic + i)] = static_cast<uint8_t>(random());
+  for (int i = 0; i < 32; ++i) rom[static_cast<std::size_t>(o.Palette + i)] = static_cast<uint8_t>(random() % 64);
+  const std::string path = folder + "/bench.nes";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(rom.data(), 1, rom.size(), file) != rom.size() || std::fclose(file) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  return path;
+}
+
+void PrintFigure(const char* what, std::vector<double> samples) {
+  std::printf("%-52s median %9.1f us   best %9.1f us   (%zu runs)\n", what, Median(samples),
+              *std::min_element(samples.begin(), samples.end()), samples.size());
+}
+
+void BenchLevelSwitch(int argc, char** argv, const std::string& folder) {
+  OverrideConfigFolder(wxString::FromUTF8(folder.c_str()));
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    std::exit(1);
+  }
+  wxTheApp->CallOnInit();
+  MirkApp& app = wxGetApp();
+  if (app.OpenRomWithOffsets(wxString::FromUTF8(WriteGeneratedRom(folder).c_str()), kExpandedOffsets) != 0) {
+    std::fprintf(stderr, "the generated ROM did not load\n");
+    std::exit(1);
+  }
+  wxYield();
+  MirkMap& map = *app.frame->MapView();
+  constexpr int kRuns = 2000;
+  std::vector<double> redraw, frameSwitch, painted;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    map.SetLevel(i % kLevelCount);  // 392 blits into the back buffer and the refresh request
+    redraw.push_back(Microseconds(Clock::now() - start));
+  }
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    app.frame->SetLevel(1 + i % (kLevelCount - 1), false);  // slider, label and layout too
+    frameSwitch.push_back(Microseconds(Clock::now() - start));
+    app.frame->SetLevel(0, false);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const auto start = Clock::now();
+    map.SetLevel(i % kLevelCount);
+    map.Update();  // the paint that copies the back buffer to the window
+    painted.push_back(Microseconds(Clock::now() - start));
+  }
+  PrintFigure("level switch: MirkMap::SetLevel (392 blits, refresh)", redraw);
+  PrintFigure("level switch: MirkFrame::SetLevel", frameSwitch);
+  PrintFigure("level switch: MirkMap::SetLevel and its paint", painted);
+  app.frame->Destroy();
+  wxYield();
+  wxEntryCleanup();
+}
+
+// --- Start-up: a child program started as the editor is, which reports its first idle ---
+
+class BareApp : public wxApp {
+ public:
+  bool OnInit() override {
+    wxApp::OnInit();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare");
+    frame->Show(true);
+    SetTopWindow(frame);
+    return true;
+  }
+};
+
+// Runs in the child: starts the toolkit with the editor or the bare frame, writes one line on
+// the first idle and leaves at once.
+int RunChild(int argc, char** argv, bool editor, const std::string& folder) {
+  if (editor) {
+    OverrideConfigFolder(wxString::FromUTF8(folder.c_str()));
+  } else {
+    wxApp::SetInstance(new BareApp);
+  }
+  if (!wxEntryStart(argc, argv)) return 1;
+  if (!wxTheApp->CallOnInit()) return 1;
+  wxTheApp->Bind(wxEVT_IDLE, [](wxIdleEvent&) {
+    std::fputs("idle\n", stdout);
+    std::fflush(stdout);
+    _exit(0);
+  });
+  return wxTheApp->OnRun();
+}
+
+double TimeChildStart(const char* self, const char* mode, const std::string& folder) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) std::exit(1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::string modeArg = mode, folderArg = folder;
+  char* childArgv[] = {const_cast<char*>(self), const_cast<char*>("--child"), modeArg.data(), folderArg.data(), nullptr};
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  if (posix_spawn(&pid, self, &actions, nullptr, childArgv, environ) != 0) std::exit(1);
+  close(pipeFds[1]);
+  char line[16] = {};
+  const ssize_t got = read(pipeFds[0], line, sizeof line - 1);
+  const auto end = Clock::now();
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (got <= 0 || std::strncmp(line, "idle", 4) != 0) {
+    std::fprintf(stderr, "the %s child did not reach its first idle\n", mode);
+    std::exit(1);
+  }
+  return Microseconds(end - start) / 1000.0;
+}
+
+void BenchStartUp(const char* self, const std::string& folder) {
+  constexpr int kRuns = 7;
+  std::vector<double> editor, bare;
+  TimeChildStart(self, "bare", folder);  // warms the file cache for both
+  TimeChildStart(self, "editor", folder);
+  for (int i = 0; i < kRuns; ++i) {  // interleaved, so that both see the same machine
+    bare.push_back(TimeChildStart(self, "bare", folder));
+    editor.push_back(TimeChildStart(self, "editor", folder));
+  }
+  std::printf("%-52s median %9.1f ms   best %9.1f ms\n", "start to first idle: bare wxFrame", Median(bare),
+              *std::min_element(bare.begin(), bare.end()));
+  std::printf("%-52s median %9.1f ms   best %9.1f ms\n", "start to first idle: editor", Median(editor),
+              *std::min_element(editor.begin(), editor.end()));
+  std::printf("%-52s %.2f (goal: at most 1.25)\n", "editor / bare (medians)", Median(editor) / Median(bare));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    int childArgc = 1;
+    return RunChild(childArgc, argv, std::strcmp(argv[2], "editor") == 0, argv[3]);
+  }
+  char pattern[] = "/tmp/mirk-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string folder = pattern;
+  BenchStartUp(argv[0], folder);
+  int toolkitArgc = 1;
+  BenchLevelSwitch(toolkitArgc, argv, folder);
+  std::remove((folder + "/bench.nes").c_str());
+  rmdir(folder.c_str());
+  return 0;
+}
