@@ -1,5 +1,8 @@
 // The main window: start state, menus, layout, level navigation.
+#include <set>
+
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -120,6 +123,23 @@ TEST_F(MainFrameTest, WindowHasAFixedSizeAndTheButtonColumnInOrder) {
   ASSERT_TRUE(icon.IsOk());
   EXPECT_EQ(icon.GetWidth(), 16);
   EXPECT_EQ(icon.GetHeight(), 16);
+  // Black, #FC3800, #FCA048 and #0088FC, and transparent around them.
+  wxBitmap bitmap;
+  bitmap.CopyFromIcon(icon);
+  const wxImage image = bitmap.ConvertToImage();
+  std::set<unsigned long> colours;
+  int transparent = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (image.IsTransparent(x, y)) {
+        ++transparent;
+      } else {
+        colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+      }
+    }
+  }
+  EXPECT_GT(transparent, 0);
+  EXPECT_EQ(colours, (std::set<unsigned long>{0x000000, 0xFC3800, 0xFCA048, 0x0088FC}));
 }
 
 TEST_F(MainFrameTest, SetLevelDoesNothingBeforeARomIsLoaded) {

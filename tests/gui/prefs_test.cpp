@@ -106,6 +106,19 @@ TEST_F(PrefsTest, AKnownEmulatorIsWrittenWithTheFlags) {
   EXPECT_NE(text.find("0_Emu=/usr/games/emu"), std::string::npos) << text;
 }
 
+TEST_F(PrefsTest, ARefusedCloseWritesThemAgainAtTheNextClose) {
+  LoadGeneratedRom(4);
+  App().SetModified();
+  Toggle(kIdOffsetDlgAtStart);
+  ShownMessage question;
+  wxTEST_DIALOG(EXPECT_FALSE(CloseEditor()), ExpectMessageBox(wxID_CANCEL, &question));
+  EXPECT_EQ(question.caption, "Save Changes?");
+  EXPECT_NE(ReadPrefs().find("0_OffsetDlg=1"), std::string::npos) << "written before the question";
+  ASSERT_TRUE(wxRemoveFile(PrefsPath()));
+  wxTEST_DIALOG(EXPECT_TRUE(CloseEditor()), ExpectMessageBox(wxID_NO, &question));
+  EXPECT_NE(ReadPrefs().find("0_OffsetDlg=1"), std::string::npos) << "written again";
+}
+
 TEST(ConfigFolderTest, FilesLieBesideTheExecutableFromAnyWorkingDirectory) {
   OverrideConfigFolder("");
   const wxString executableFolder = wxFileName(wxString(MIRK_BUILD_DIR) + "/").GetPath();
