@@ -1,0 +1,483 @@
+// Opening a ROM: File > Load File, the offsets it settles, the hand-edited offsets it refuses
+// or repairs, and the ROM named on the command line.
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <wx/cmdline.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "offset_dlg_support.h"
+#include "ui/main_frame.h"
+#include "ui/tile_views.h"
+
+namespace {
+
+// A ROM written by the test and the levels it holds (as the decoder gives them back).
+struct GeneratedRom {
+  wxString path;
+  std::unique_ptr<LevelSet> levels = std::make_unique<LevelSet>();
+};
+
+GeneratedRom MakeRom(unsigned seed, const wxString& name, const RomOffsets& layout,
+                     std::size_t keepBytes = SIZE_MAX) {
+  GeneratedRom rom;
+  MakeLevels(rom.levels.get(), seed);
+  // The 5506 bytes of the shipped layout hold plainer levels: rows 3 to 14 of one kind each.
+  if (layout.LevStop - layout.LevStrt < 16384) {
+    for (int level = 0; level < kLevelCount; ++level)
+      for (int y = 2; y < kRows; ++y)
+        std::memset(rom.levels->Level(level).cells[y], (level + y) % kTileKinds, kColumns);
+  }
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, seed);
+  std::vector<uint8_t> image = MakeRomImage(*rom.levels, chr, palette, layout);
+  if (keepBytes < image.size()) image.resize(keepBytes);
+  rom.path = wxFileName(TestFolder(), name).GetFullPath();
+  WriteFileBytes(rom.path, image);
+  return rom;
+}
+
+bool SameLevels(const LevelSet& a, const LevelSet& b) {
+  return std::memcmp(a.Record(0), b.Record(0), kLevelSetSize) == 0;
+}
+
+wxString OffsetsFilePath() { return App().ConfigFilePath(App().offsetsFileName); }
+
+std::string ReadText(const wxString& path) {
+  std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const wxString& path, const std::string& text) {
+  std::ofstream(std::string(path.utf8_str()), std::ios::binary) << text;
+}
+
+// An offsets file entry as a person would write it by hand.
+std::string Entry(int index, const char* name, const RomOffsets& o) {
+  std::ostringstream text;
+  text << index << "_Name=" << name << "\n"
+       << index << "_LevStrt=" << o.LevStrt << "\n"
+       << index << "_LevStop=" << o.LevStop << "\n"
+       << index << "_Graphic=" << o.Graphic << "\n"
+       << index << "_Palette=" << o.Palette << "\n"
+       << index << "_TstLvlNum=" << o.TstLvlNum << "\n";
+  return text.str();
+}
+
+// Answers the dialog with OK and keeps the texts it showed.
+ExpectOffsetDlg ConfirmDialog(std::vector<wxString>* shown = nullptr) {
+  return ExpectOffsetDlg([shown](OffsetDlg* dialog) {
+    if (shown != nullptr) *shown = FieldTexts(*dialog);
+    return wxID_OK;
+  });
+}
+
+class RomLoadingTest : public EditorTest {
+ protected:
+  // A ROM loaded before, showing level 8 with cell kind 5 chosen, so that a load must move both.
+  void LoadRomBefore() {
+    before = LoadGeneratedRom(7, "before.nes");
+    Frame().SetLevel(7, true);
+    App().SetCurrentTile(5);
+    std::memcpy(beforeLevels.get(), &App().levels, sizeof(LevelSet));
+  }
+
+  // The loaded ROM as the application and the window show it after every load.
+  void ExpectLoaded(const GeneratedRom& rom, const RomOffsets& offsets) {
+    EXPECT_EQ(App().romLoaded, 1);
+    EXPECT_EQ(App().modified, 0);
+    EXPECT_EQ(App().romPath, rom.path);
+    EXPECT_EQ(App().quotedRomPath, "\"" + rom.path + "\"");
+    EXPECT_EQ(App().levelDataOffset, offsets.LevStrt);
+    EXPECT_EQ(App().levelDataLength, offsets.LevStop - offsets.LevStrt);
+    EXPECT_EQ(App().testLevelOffset, offsets.TstLvlNum);
+    EXPECT_TRUE(SameLevels(App().levels, *rom.levels));
+    EXPECT_EQ(Frame().CurrentLevel(), 0) << "level 1 shown";
+    EXPECT_EQ(Frame().SelView()->Tile(), 0) << "cell kind 0 chosen";
+  }
+
+  // The ROM loaded before, still loaded with its levels and its modified flag.
+  void ExpectRomBeforeKept(int32_t modified = 0) {
+    EXPECT_EQ(App().romPath, before);
+    EXPECT_EQ(App().modified, modified);
+    EXPECT_EQ(App().levelDataLength, kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
+    EXPECT_TRUE(SameLevels(App().levels, *beforeLevels));
+    EXPECT_EQ(Frame().CurrentLevel(), 7);
+  }
+
+  wxString before;
+  std::unique_ptr<LevelSet> beforeLevels = std::make_unique<LevelSet>();
+};
+
+TEST_F(RomLoadingTest, NewRomShowsOriginalPresetAndIsRemembered) {
+  LoadRomBefore();
+  const GeneratedRom rom = MakeRom(3, "new rom.nes", kOriginalOffsets);
+  FileSelectorAnswers answers({rom.path});
+  std::vector<wxString> shown;
+  wxCommandEvent loadFile(wxEVT_MENU, kIdLoadFile);
+  wxTEST_DIALOG(Frame().ProcessWindowEvent(loadFile), ConfirmDialog(&shown));
+
+  ASSERT_EQ(answers.requests.size(), 1u);
+  EXPECT_EQ(answers.requests[0].message, "Select a ROM to open");
+  EXPECT_EQ(answers.requests[0].wildcard, "NES ROMs (*.nes)|*.nes|All Files|*");
+  EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
+  EXPECT_EQ(answers.requests[0].parent, &Frame());
+  EXPECT_EQ(shown, (std::vector<wxString>{"2A88", "400A", "5610", "38E", "663"}));
+  ExpectLoaded(rom, kOriginalOffsets);
+  EXPECT_EQ(ReadText(OffsetsFilePath()),
+            "0_Name=new rom.nes\n0_LevStrt=10888\n0_LevStop=16394\n0_Graphic=22032\n"
+            "0_Palette=910\n0_TstLvlNum=1635\n");
+}
+
+TEST_F(RomLoadingTest, KnownRomLoadsWithoutDialogAndLeavesOffsetsFileAlone) {
+  LoadRomBefore();
+  const GeneratedRom rom = MakeRom(4, "known.nes", kExpandedOffsets);
+  const std::string stored = "; kept as written\n" + Entry(0, "other.nes", kOriginalOffsets) +
+                             Entry(1, "known.nes", kExpandedOffsets);
+  WriteText(OffsetsFilePath(), stored);
+  FileSelectorAnswers answers({rom.path});
+  EXPECT_EQ(App().LoadRom(), 0);  // any dialog would fail the test
+  ExpectLoaded(rom, kExpandedOffsets);
+  EXPECT_EQ(ReadText(OffsetsFilePath()), stored);
+}
+
+TEST_F(RomLoadingTest, OffsetDlgAtStartShowsStoredValuesAndRewritesTheEntry) {
+  const GeneratedRom rom = MakeRom(5, "known.nes", kExpandedOffsets);
+  WriteText(OffsetsFilePath(), Entry(0, "known.nes", kExpandedOffsets));
+  App().SetOffsetDlgAtStart(1);
+  FileSelectorAnswers answers({rom.path});
+  std::vector<wxString> shown;
+  int result = 1;
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectOffsetDlg([&](OffsetDlg* dialog) {
+                  shown = FieldTexts(*dialog);
+                  dialog->rows[4].field->SetValue("4664");
+                  return wxID_OK;
+                }));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown, (std::vector<wxString>{"10", "4010", "9610", "438E", "4663"}));
+  RomOffsets confirmed = kExpandedOffsets;
+  confirmed.TstLvlNum = 0x4664;
+  ExpectLoaded(rom, confirmed);
+  EXPECT_EQ(ReadText(OffsetsFilePath()), Entry(0, "known.nes", confirmed));
+}
+
+TEST_F(RomLoadingTest, CancelledDialogKeepsTheRomBeforeAndItsChanges) {
+  LoadRomBefore();
+  App().levels.Level(7).cells[0][0] ^= 1;
+  beforeLevels->Level(7).cells[0][0] ^= 1;
+  App().SetModified();
+  const GeneratedRom rom = MakeRom(6, "new.nes", kOriginalOffsets);
+  FileSelectorAnswers answers({rom.path});
+  ShownMessage question;
+  int result = 0;
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_NO, &question),
+                ExpectOffsetDlg([](OffsetDlg* dialog) {
+                  Press(dialog->expandedButton);
+                  return wxID_CANCEL;
+                }));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(question.count, 1);
+  ExpectRomBeforeKept(1);
+  EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
+}
+
+TEST_F(RomLoadingTest, SaveQuestionCancelStopsAndNoReloadsFromTheFile) {
+  LoadRomBefore();
+  App().SaveOffsets(before, kExpandedOffsets);
+  App().levels.Level(7).cells[0][0] ^= 1;
+  App().SetModified();
+  std::memcpy(beforeLevels.get(), &App().levels, sizeof(LevelSet));
+  {
+    FileSelectorAnswers answers({before});
+    ShownMessage question;
+    int result = 0;
+    wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_CANCEL, &question));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    ExpectRomBeforeKept(1);
+  }
+  // No: the same ROM again, as stored in the file.
+  FileSelectorAnswers answers({before});
+  ShownMessage question;
+  int result = 1;
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_NO, &question));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(App().modified, 0);
+  EXPECT_EQ(App().levels.Level(7).cells[0][0], beforeLevels->Level(7).cells[0][0] ^ 1);
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+}
+
+TEST_F(RomLoadingTest, CancelledFileSelectorChangesNothing) {
+  LoadRomBefore();
+  FileSelectorAnswers answers({""});
+  EXPECT_EQ(App().LoadRom(), 1);
+  ExpectRomBeforeKept();
+}
+
+TEST_F(RomLoadingTest, RomShorterThanItsRegionsLoadsWithZeros) {
+  // Ends inside the palette: CHR and level data lie wholly beyond the end.
+  const GeneratedRom rom = MakeRom(8, "short.nes", kOriginalOffsets, kOriginalOffsets.Palette + 10);
+  FileSelectorAnswers answers({rom.path});
+  int result = 1;
+  wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(App().levelDataLength, 5506);
+  // An all-zero stream: every level is kind 0 with both sprites at (0, 0).
+  for (int level : {0, 49}) {
+    EXPECT_EQ(App().levels.GetCell(level, 0, 0), kKindSingleSprite);
+    EXPECT_EQ(App().levels.GetCell(level, 27, 13), 0);
+  }
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+}
+
+TEST_F(RomLoadingTest, UnreadableFileIsLeftToTheToolkitLog) {
+  LoadRomBefore();
+  const wxString folder = wxFileName(TestFolder(), "folder.nes").GetFullPath();
+  wxFileName::Mkdir(folder);
+  const wxString missing = wxFileName(TestFolder(), "missing.nes").GetFullPath();
+  for (const wxString& path : {folder, missing}) {
+    auto* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    FileSelectorAnswers answers({path});
+    EXPECT_EQ(App().LoadRom(), 1);
+    const wxString logged = log->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete log;
+    EXPECT_NE(logged.Find(path), wxNOT_FOUND) << logged;
+    ExpectRomBeforeKept();
+  }
+}
+
+// Offsets in a hand-edited offsets file, with what a load makes of them.
+struct HandEditedCase {
+  const char* name;
+  RomOffsets stored;
+  bool showDialog;          // Offset Dlg At Start on, answered with OK
+  const char* refusedText;  // the message names this; nullptr when the ROM loads
+  int32_t levelDataLength;  // when it loads
+};
+
+class HandEditedOffsetsTest : public RomLoadingTest,
+                              public testing::WithParamInterface<HandEditedCase> {};
+
+TEST_P(HandEditedOffsetsTest, NegativeOffsetsAreRefusedReversedRegionsRepaired) {
+  const HandEditedCase& c = GetParam();
+  LoadRomBefore();
+  const GeneratedRom rom = MakeRom(9, "hand.nes", kExpandedOffsets);
+  const std::string stored = Entry(0, "hand.nes", c.stored);
+  WriteText(OffsetsFilePath(), stored);
+  App().offsetDlgAtStart = c.showDialog ? 1 : 0;
+  FileSelectorAnswers answers({rom.path});
+  ShownMessage error;
+  int result = -1;
+  if (c.refusedText != nullptr && c.showDialog) {
+    wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog(), ExpectMessageBox(wxID_OK, &error));
+  } else if (c.refusedText != nullptr) {
+    wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_OK, &error));
+  } else if (c.showDialog) {
+    wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog());
+  } else {
+    result = App().LoadRom();
+  }
+
+  if (c.refusedText != nullptr) {
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(error.caption, "Error");
+    EXPECT_EQ(error.parent, &Frame());
+    EXPECT_TRUE(error.style & wxICON_ERROR);
+    EXPECT_NE(error.message.Find(c.refusedText), wxNOT_FOUND) << error.message;
+    ExpectRomBeforeKept();
+    EXPECT_EQ(ReadText(OffsetsFilePath()), stored) << "refused offsets are not remembered";
+    return;
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(App().romPath, rom.path);
+  EXPECT_EQ(App().levelDataOffset, c.stored.LevStrt);
+  EXPECT_EQ(App().levelDataLength, c.levelDataLength);
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, HandEditedOffsetsTest,
+    testing::Values(
+        HandEditedCase{"NegativeLevelStart", {-5, 0x4010, 0x9610, 0x438E, 0x4663}, false,
+                       "LevStrt", 0},
+        HandEditedCase{"NegativeGraphics", {0x10, 0x4010, -640, 0x438E, 0x4663}, false, "-640",
+                       0},
+        HandEditedCase{"NegativeLevelNumber", {0x10, 0x4010, 0x9610, 0x438E, -1}, false,
+                       "TstLvlNum", 0},
+        // Shown as FFFFFFFF, the level number does not parse back and the dialog keeps it.
+        HandEditedCase{"NegativeLevelNumberKeptByDialog", {0x10, 0x4010, 0x9610, 0x438E, -1},
+                       true, "Level Number", 0},
+        HandEditedCase{"StopBelowStart", {0x10, 0x8, 0x9610, 0x438E, 0x4663}, false, nullptr, 1},
+        HandEditedCase{"StopAtStart", {0x10, 0x10, 0x9610, 0x438E, 0x4663}, false, nullptr, 1},
+        // Far beyond the end of the file: read as zeros without allocating the region.
+        HandEditedCase{"RegionNearTwoGigabytes",
+                       {0x7FFFFF00, INT32_MAX, 0x9610, 0x438E, 0x4663}, false, nullptr, 0xFF}),
+    [](const testing::TestParamInfo<HandEditedCase>& row) { return std::string(row.param.name); });
+
+TEST_F(RomLoadingTest, NegativeOffsetTypedIntoTheDialogIsRefusedAndNotRemembered) {
+  LoadRomBefore();
+  const GeneratedRom rom = MakeRom(10, "typed.nes", kOriginalOffsets);
+  FileSelectorAnswers answers({rom.path});
+  ShownMessage error;
+  int result = 0;
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectOffsetDlg([](OffsetDlg* dialog) {
+                  dialog->rows[3].field->SetValue("-10");
+                  return wxID_OK;
+                }),
+                ExpectMessageBox(wxID_OK, &error));
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(error.message.Find("-16"), wxNOT_FOUND) << error.message;
+  ExpectRomBeforeKept();
+  EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
+}
+
+// ---- The offsets file ----
+
+using OffsetsStoreTest = EditorTest;
+
+RomOffsets Load(const wxString& romPath, int32_t* found) {
+  RomOffsets offsets{};
+  App().offsetsFound = 0;
+  App().LoadOffsets(romPath, offsets);
+  *found = App().offsetsFound;
+  return offsets;
+}
+
+TEST_F(OffsetsStoreTest, NoFileGivesOriginalAndCreatesNothing) {
+  int32_t found = -1;
+  EXPECT_TRUE(SameOffsets(Load("/a/x.nes", &found), kOriginalOffsets));
+  EXPECT_EQ(found, 0);
+  EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
+}
+
+TEST_F(OffsetsStoreTest, SameNameInTwoFoldersSharesOneEntry) {
+  App().SaveOffsets("/first/game.nes", kExpandedOffsets);
+  int32_t found = 0;
+  EXPECT_TRUE(SameOffsets(Load("/second/game.nes", &found), kExpandedOffsets));
+  EXPECT_EQ(found, 1);
+  const RomOffsets changed{1, 2, 3, 4, 5};
+  App().SaveOffsets("/second/game.nes", changed);
+  EXPECT_TRUE(SameOffsets(Load("/first/game.nes", &found), changed));
+  EXPECT_EQ(ReadText(OffsetsFilePath()), Entry(0, "game.nes", changed));
+}
+
+TEST_F(OffsetsStoreTest, NamesDifferingInCaseAreDifferentEntries) {
+  App().SaveOffsets("/roms/Game.nes", kExpandedOffsets);
+  int32_t found = 1;
+  EXPECT_TRUE(SameOffsets(Load("/roms/game.nes", &found), kOriginalOffsets));
+  EXPECT_EQ(found, 0);
+  App().SaveOffsets("/roms/game.nes", kOriginalOffsets);
+  EXPECT_EQ(ReadText(OffsetsFilePath()),
+            Entry(0, "Game.nes", kExpandedOffsets) + Entry(1, "game.nes", kOriginalOffsets));
+}
+
+TEST_F(OffsetsStoreTest, GapInTheIndexesHidesLaterEntriesUntilFilled) {
+  const RomOffsets third{0x100, 0x200, 0x300, 0x400, 0x500};
+  WriteText(OffsetsFilePath(), Entry(0, "a.nes", kExpandedOffsets) +
+                                   Entry(1, "b.nes", kExpandedOffsets) +
+                                   Entry(3, "d.nes", third));
+  int32_t found = 1;
+  EXPECT_TRUE(SameOffsets(Load("/x/d.nes", &found), kOriginalOffsets));
+  EXPECT_EQ(found, 0);
+  App().SaveOffsets("/x/c.nes", kExpandedOffsets);
+  EXPECT_NE(ReadText(OffsetsFilePath()).find("2_Name=c.nes"), std::string::npos);
+  EXPECT_TRUE(SameOffsets(Load("/x/d.nes", &found), third));
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(OffsetsStoreTest, WithAll999IndexesTakenEveryOtherRomSharesIndex999) {
+  std::string text;
+  for (int i = 0; i < 999; ++i) text += wxString::Format("%d_Name=taken%d.nes\n", i, i).ToStdString();
+  text += Entry(999, "last.nes", kExpandedOffsets);
+  WriteText(OffsetsFilePath(), text);
+  {
+    wxFileConfig config(wxEmptyString, wxEmptyString, OffsetsFilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    App().offsetsFound = 0;
+    EXPECT_EQ(App().FindOffsetsEntry(config, "/x/taken998.nes"), 998);
+    EXPECT_EQ(App().offsetsFound, 1);
+    App().offsetsFound = 0;
+    EXPECT_EQ(App().FindOffsetsEntry(config, "/x/last.nes"), 999);
+    EXPECT_EQ(App().offsetsFound, 0) << "index 999 is never searched";
+  }
+  int32_t found = 1;
+  EXPECT_TRUE(SameOffsets(Load("/x/new.nes", &found), kExpandedOffsets));
+  EXPECT_EQ(found, 0);
+  App().SaveOffsets("/x/new.nes", kOriginalOffsets);
+  const std::string after = ReadText(OffsetsFilePath());
+  EXPECT_NE(after.find(Entry(999, "new.nes", kOriginalOffsets)), std::string::npos);
+  EXPECT_EQ(after.find("1000_"), std::string::npos);
+}
+
+TEST_F(OffsetsStoreTest, ValuesThatAreNotDecimalIntegersGiveOriginal) {
+  WriteText(OffsetsFilePath(),
+            "0_Name=odd.nes\n0_LevStrt=16\n0_LevStop=0x4010\n0_Graphic=12abc\n"
+            "0_Palette=99999999999\n");  // 0_TstLvlNum is missing
+  int32_t found = 0;
+  const RomOffsets expected{16, kOriginalOffsets.LevStop, kOriginalOffsets.Graphic,
+                            kOriginalOffsets.Palette, kOriginalOffsets.TstLvlNum};
+  EXPECT_TRUE(SameOffsets(Load("/x/odd.nes", &found), expected));
+  EXPECT_EQ(found, 1);
+}
+
+// ---- MirkToller [ROM] ----
+
+using CommandLineTest = EditorTest;
+
+// Parses `args` as the program's command line and lets the editor run.
+void StartWith(const std::vector<wxString>& args) {
+  wxCmdLineParser parser;
+  std::vector<std::wstring> texts = {L"MirkToller"};
+  for (const wxString& arg : args) texts.push_back(arg.ToStdWstring());
+  std::vector<wchar_t*> argv;
+  for (std::wstring& text : texts) argv.push_back(text.data());
+  parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
+  App().OnInitCmdLine(parser);
+  ASSERT_EQ(parser.Parse(false), 0);
+  App().OnCmdLineParsed(parser);
+}
+
+TEST_F(CommandLineTest, RomArgumentOpensOnceTheEditorRuns) {
+  const GeneratedRom rom = MakeRom(11, "argument.nes", kOriginalOffsets);
+  StartWith({"--verbose", rom.path});  // a standard option keeps working beside it
+  EXPECT_EQ(App().romLoaded, 0) << "opened from the event loop";
+  wxTEST_DIALOG(PumpEvents(), ConfirmDialog());
+  EXPECT_EQ(App().romPath, rom.path);
+  EXPECT_TRUE(SameLevels(App().levels, *rom.levels));
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
+  wxLog::SetVerbose(false);
+}
+
+TEST_F(CommandLineTest, NoArgumentOpensNothing) {
+  StartWith({});
+  PumpEvents();
+  EXPECT_EQ(App().romLoaded, 0);
+}
+
+TEST_F(CommandLineTest, PathThatCannotBeOpenedIsReportedAndTheEditorStaysEmpty) {
+  const wxString missing = wxFileName(TestFolder(), "missing.nes").GetFullPath();
+  StartWith({missing});
+  ShownMessage error;
+  wxTEST_DIALOG(PumpEvents(), ExpectMessageBox(wxID_OK, &error));
+  EXPECT_NE(error.message.Find(missing), wxNOT_FOUND) << error.message;
+  EXPECT_EQ(error.caption, "Error");
+  EXPECT_EQ(App().romLoaded, 0);
+  EXPECT_TRUE(App().romPath.empty());
+
+  // A folder opens on this system but is no ROM.
+  int result = 0;
+  wxTEST_DIALOG(result = App().OpenStartRom(TestFolder()), ExpectMessageBox(wxID_OK, &error));
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(error.message.Find(TestFolder()), wxNOT_FOUND) << error.message;
+  EXPECT_EQ(App().romLoaded, 0);
+}
+
+}  // namespace
