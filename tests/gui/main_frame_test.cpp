@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 #include "ui/main_frame.h"
@@ -228,6 +229,21 @@ TEST_F(MainFrameTest, EverySliderScrollEventMovesToItsPosition) {
     Slider()->GetEventHandler()->ProcessEvent(event);
     EXPECT_EQ(Frame().CurrentLevel(), position) << type;
     position += 5;
+  }
+}
+
+TEST_F(MainFrameTest, SliderKeysMoveByPagesAndToTheEnds) {
+  LoadGeneratedRom(2);
+  Slider()->SetFocus();
+  PumpEvents(100);
+  wxUIActionSimulator input;
+  struct Step { int key, level; };
+  for (const Step step : {Step{WXK_PAGEDOWN, 5}, Step{WXK_PAGEDOWN, 10}, Step{WXK_PAGEUP, 5},
+                          Step{WXK_END, 49}, Step{WXK_HOME, 0}}) {
+    input.Char(step.key);
+    PumpEvents(100);
+    EXPECT_EQ(Frame().CurrentLevel(), step.level) << step.key;
+    EXPECT_EQ(Slider()->GetValue(), step.level) << step.key;
   }
 }
 

@@ -1,6 +1,7 @@
 // The map view: back buffer, painting by click and drag, picking, the drag state machine.
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 #include "ui/main_frame.h"
@@ -92,6 +93,23 @@ TEST_F(MapViewTest, ClickPaintsTheCellUnderThePointer) {
   EXPECT_FALSE(Map().IsDragging());
   EXPECT_FALSE(Map().HasCapture());
   ExpectBackBufferShowsLevel(0);
+}
+
+TEST_F(MapViewTest, RealPointerDragPaintsTheCellsItReports) {
+  wxUIActionSimulator input;
+  input.MouseMove(Map().ClientToScreen(wxPoint(20, 20)));  // cell (1, 1)
+  PumpEvents(50);
+  input.MouseDown();
+  PumpEvents(50);
+  EXPECT_TRUE(Map().HasCapture());
+  input.MouseMove(Map().ClientToScreen(wxPoint(60, 20)));  // cell (3, 1)
+  PumpEvents(50);
+  input.MouseUp();
+  PumpEvents(50);
+  EXPECT_EQ(Cell(1, 1), 5);
+  EXPECT_EQ(Cell(3, 1), 5);
+  EXPECT_FALSE(Map().IsDragging());
+  EXPECT_FALSE(Map().HasCapture());
 }
 
 TEST_F(MapViewTest, ClickOnACellThatAlreadyShowsTheKindStillMarksModified) {
