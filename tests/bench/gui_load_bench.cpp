@@ -1,0 +1,91 @@
+// The time from a ROM load's confirmed offsets to level 1 drawn: MirkApp::OpenRomWithOffsets
+// (read the three regions, build the tile sheet, decode 50 levels, show level 1 in the back
+// buffer), then the paint that puts it on the screen. Goal: well under 20 ms. Run it on a
+// display, for example: xvfb-run -a build/bench/gui_load_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/init.h>
+
+#include "app/config_folder.h"
+#include "app/mirk_app.h"
+#include "level/demo_rom.h"
+#include "ui/main_frame.h"
+#include "ui/map_view.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MirkApp);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void PrintFigure(const char* what, std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  std::printf("%-48s median %7.3f ms   best %7.3f ms   worst %7.3f ms   (%zu runs)\n", what,
+              samples[samples.size() / 2], samples.front(), samples.back(), samples.size());
+}
+
+std::string WriteDemoRom(const std::string& folder) {
+  const std::vector<uint8_t> rom = MakeDemoRom();
+  const std::string path = folder + "/demo.nes";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(rom.data(), 1, rom.size(), file) != rom.size() ||
+      std::fclose(file) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char pattern[] = "/tmp/mirk-load-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string folder = pattern;
+  OverrideConfigFolder(wxString::FromUTF8(folder.c_str()));
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    return 1;
+  }
+  wxTheApp->CallOnInit();
+  MirkApp& app = wxGetApp();
+  const std::string path = WriteDemoRom(folder);
+  const wxString romPath = wxString::FromUTF8(path.c_str());
+
+  constexpr int kRuns = 300;
+  std::vector<double> loaded, painted;
+  for (int i = 0; i < kRuns; ++i) {
+    app.frame->SetLevel(7, false);  // as after work on another level
+    wxYield();
+    const auto start = Clock::now();
+    if (app.OpenRomWithOffsets(romPath, kOriginalOffsets) != 0) {
+      std::fprintf(stderr, "the demo ROM did not load\n");
+      return 1;
+    }
+    const auto drawn = Clock::now();
+    app.frame->MapView()->Update();  // the paint that copies level 1 to the window
+    const auto shown = Clock::now();
+    loaded.push_back(Milliseconds(drawn - start));
+    painted.push_back(Milliseconds(shown - start));
+  }
+  PrintFigure("confirmed offsets to level 1 in the back buffer", loaded);
+  PrintFigure("confirmed offsets to level 1 painted", painted);
+
+  app.frame->Destroy();
+  wxYield();
+  wxEntryCleanup();
+  std::remove(path.c_str());
+  rmdir(folder.c_str());
+  return 0;
+}
