@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/debug.h>
 #include <wx/string.h>
 
 // The folder of the editor's configuration files (MirkToller.cfg, LevelsOffsets.cfg): the folder
@@ -15,3 +16,24 @@ wxString ChooseConfigFolder(const wxString& executableFolder, bool executableFol
 // Puts the configuration files into `folder` instead (an empty string restores the rule above).
 // Used by the tests, so that they never touch a user's configuration.
 void OverrideConfigFolder(const wxString& folder);
+
+// Keeps the toolkit's assertions quiet from construction until End(). wxFileConfig asserts when
+// it reads a line with an empty key ("=x" in a hand-edited file), then reads on and keeps the
+// line; such a file must not bring up the assertion dialog, whose Stop ends the program. A
+// configuration file class derives from this first and calls End() once its file is read.
+class QuietAssertions {
+ public:
+  QuietAssertions() : previous_(wxSetAssertHandler(nullptr)) {}
+  ~QuietAssertions() { End(); }
+  QuietAssertions(const QuietAssertions&) = delete;
+  QuietAssertions& operator=(const QuietAssertions&) = delete;
+
+  void End() {
+    if (active_) wxSetAssertHandler(previous_);
+    active_ = false;
+  }
+
+ private:
+  wxAssertHandler_t previous_;
+  bool active_ = true;
+};

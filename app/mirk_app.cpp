@@ -25,11 +25,12 @@ wxString Key(const char* format) { return wxString::Format(format, kPrefsIndex);
 
 // A preferences file: local file only, no application or vendor name, text converted
 // automatically. Values are taken literally (no environment variable expansion).
-class ConfigFile : public wxFileConfig {
+class ConfigFile : private QuietAssertions, public wxFileConfig {
  public:
   explicit ConfigFile(const wxString& path)
       : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
                      wxConvAuto()) {
+    End();
     SetExpandEnvVars(false);
   }
 };

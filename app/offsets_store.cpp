@@ -5,6 +5,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
+#include "app/config_folder.h"
 #include "app/mirk_app.h"
 
 namespace {
@@ -27,11 +28,12 @@ const ValueKey kValueKeys[] = {{"%d_LevStrt", &RomOffsets::LevStrt},
 
 // The offsets file: local file only, no application or vendor name, text converted
 // automatically. Values are taken literally, so a ROM name holding '$' reads back unchanged.
-class OffsetsFile : public wxFileConfig {
+class OffsetsFile : private QuietAssertions, public wxFileConfig {
  public:
   explicit OffsetsFile(const wxString& path)
       : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
                      wxConvAuto()) {
+    End();
     SetExpandEnvVars(false);
   }
 };
