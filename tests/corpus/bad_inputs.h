@@ -166,7 +166,7 @@ inline std::vector<uint8_t> MakeRom(const RomOffsets& offsets, std::size_t size,
   const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1};
   std::memcpy(rom.data(), header, std::min<std::size_t>(size, 16));
   auto levels = std::make_unique<LevelSet>();
-  MakeLevels(levels.get(), seed);
+  corpus::MakeLevels(levels.get(), seed);
   const int32_t length = offsets.LevStop - offsets.LevStrt;
   std::vector<uint8_t> stream(static_cast<std::size_t>(length), 0);
   levels->Encode(stream.data(), length);

@@ -1,0 +1,254 @@
+// The editor against the corpus of bad inputs: each ROM, offsets file and level file ends in its
+// outcome (loaded with zeros, refused with its message, ignored), nothing crashes, and no file
+// changes that the user did not save. Then saves whose write fails, at once or part-way.
+#include <sys/resource.h>
+
+#include <cctype>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+
+#include "gui_support.h"
+#include "offset_dlg_support.h"
+#include "tests/corpus/bad_inputs.h"
+
+namespace {
+
+using corpus::BadInput;
+using corpus::Outcome;
+using corpus::Role;
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+// Keeps what the toolkit's log is told (a file that cannot be opened is reported there).
+class LogCapture : public wxLog {
+ public:
+  LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
+  std::string text;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& message) override {
+    text += Utf8(message) + "\n";
+  }
+
+ private:
+  wxLog* previous_;
+};
+
+class CorpusTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    folder = Utf8(TestFolder());
+    rom = folder + "/" + corpus::kCorpusRomName;
+    offsetsFile = Utf8(ConfigFolderOfTests()) + "/LevelsOffsets.cfg";
+    corpus::WriteBytes(rom, corpus::MakeCorpusRom());
+  }
+
+  // The editor holds the good ROM, loaded with the "Original" offsets.
+  void LoadGoodRom() {
+    ASSERT_EQ(App().OpenRomWithOffsets(wxString::FromUTF8(rom), kOriginalOffsets), 0);
+  }
+
+  // File > Load File, answering the file selector with path.
+  int LoadThroughMenu(const std::string& path) {
+    FileSelectorAnswers answers({wxString::FromUTF8(path)});
+    return App().LoadRom();
+  }
+
+  void ExpectLoaded(const std::string& path, const RomOffsets& offsets) {
+    EXPECT_EQ(App().romLoaded, 1);
+    EXPECT_EQ(App().modified, 0);
+    EXPECT_EQ(Utf8(App().romPath), path);
+    EXPECT_EQ(App().levelDataOffset, offsets.LevStrt);
+    EXPECT_EQ(App().levelDataLength, offsets.LevStop - offsets.LevStrt);
+    auto expected = std::make_unique<LevelSet>();
+    corpus::ExpectedLevels(path, offsets, expected.get());
+    EXPECT_TRUE(corpus::SameLevels(App().levels, *expected)) << "the levels differ";
+  }
+
+  std::string folder;
+  std::string rom;          // the good ROM that offsets files and level files are tried with
+  std::string offsetsFile;  // LevelsOffsets.cfg of the editor under test
+  LogCapture log;
+};
+
+class EditorCorpusTest : public CorpusTest, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(EditorCorpusTest, EndsInItsOutcome) {
+  const BadInput& row = GetParam();
+  switch (row.role) {
+    case Role::Rom: {
+      // The good ROM is loaded; the input is known to the offsets file, so no dialog opens.
+      LoadGoodRom();
+      const std::string input = folder + "/input.nes";
+      row.make(input);
+      corpus::WriteText(offsetsFile, corpus::OffsetsEntry(0, "input.nes", row.offsets));
+      const corpus::Fingerprint inputBefore = corpus::FingerprintOf(input);
+      const corpus::Fingerprint offsetsBefore = corpus::FingerprintOf(offsetsFile);
+
+      const int result = LoadThroughMenu(input);
+      if (row.editor == Outcome::Loaded) {
+        ASSERT_EQ(result, 0) << log.text;
+        ExpectLoaded(input, row.offsets);
+      } else {
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(log.text.find(row.message), std::string::npos) << log.text;
+        ExpectLoaded(rom, kOriginalOffsets);  // the ROM loaded before stays loaded
+      }
+      EXPECT_EQ(corpus::FingerprintOf(input), inputBefore) << "the input was changed";
+      EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
+      break;
+    }
+    case Role::OffsetsFile: {
+      row.make(offsetsFile);
+      const corpus::Fingerprint offsetsBefore = corpus::FingerprintOf(offsetsFile);
+      if (row.editor == Outcome::OffsetsIgnored) {
+        // A new ROM: the dialog offers "Original". Cancelled, nothing is loaded or written.
+        RomOffsets shown{};
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectOffsetDlg([&shown](OffsetDlg* dialog) {
+                        shown = dialog->offsets;
+                        return wxID_CANCEL;
+                      }));
+        EXPECT_TRUE(SameOffsets(shown, kOriginalOffsets)) << shown;
+        EXPECT_EQ(App().romLoaded, 0);
+        EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
+        // Confirmed, the ROM loads (and the user's confirmation is remembered).
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 0),
+                      ExpectOffsetDlg([](OffsetDlg*) { return wxID_OK; }));
+        ExpectLoaded(rom, kOriginalOffsets);
+      } else if (row.editor == Outcome::OffsetsFound) {
+        EXPECT_EQ(LoadThroughMenu(rom), 0) << log.text;
+        ExpectLoaded(rom, row.offsets);
+        EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
+      } else {
+        ShownMessage shown;
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectMessageBox(wxID_OK, &shown));
+        EXPECT_EQ(shown.caption, "Error");
+        EXPECT_NE(Utf8(shown.message).find(row.message), std::string::npos) << shown.message;
+        EXPECT_EQ(App().romLoaded, 0);
+        EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
+      }
+      break;
+    }
+    case Role::LevelFile: {
+      LoadGoodRom();
+      const std::string input = folder + "/input.mirk";
+      row.make(input);
+      const corpus::Fingerprint inputBefore = corpus::FingerprintOf(input);
+      const corpus::Fingerprint romBefore = corpus::FingerprintOf(rom);
+      const LevelRecord before = App().levels.Level(0);
+      FileSelectorAnswers answers({wxString::FromUTF8(input)});
+      if (row.editor == Outcome::Imported) {
+        EXPECT_EQ(App().ImportLevel(false, 0), 0);
+        EXPECT_TRUE(corpus::SameLevel(App().levels.Level(0), corpus::ExpectedImport(input, before)));
+        EXPECT_EQ(App().modified, 1);
+      } else {
+        ShownMessage shown;
+        wxTEST_DIALOG(EXPECT_EQ(App().ImportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
+        EXPECT_EQ(shown.caption, "Error");
+        EXPECT_EQ(shown.message, "Unable to load exported level.");
+        EXPECT_TRUE(corpus::SameLevel(App().levels.Level(0), before));
+        EXPECT_EQ(App().modified, 0);
+      }
+      EXPECT_EQ(corpus::FingerprintOf(input), inputBefore) << "the level file was changed";
+      EXPECT_EQ(corpus::FingerprintOf(rom), romBefore) << "an import writes nothing";
+      break;
+    }
+    case Role::OffsetsText:
+      FAIL() << "the editor takes offsets texts only in its dialog";
+  }
+}
+
+std::vector<BadInput> EditorRows() {
+  std::vector<BadInput> rows;
+  for (BadInput& row : corpus::BadInputs())
+    if (row.editor != Outcome::NotApplicable) rows.push_back(std::move(row));
+  return rows;
+}
+
+std::string RowName(const testing::TestParamInfo<BadInput>& info) {
+  std::string name;
+  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputs, EditorCorpusTest, testing::ValuesIn(EditorRows()), RowName);
+
+// A preferences file with the lines that trouble the toolkit's configuration reader (an empty
+// key, no '=', a broken group) still gives the keys it holds, without an assertion.
+TEST_F(CorpusTest, APreferencesFileOfGarbageLinesStillGivesItsKeys) {
+  corpus::WriteText(Utf8(ConfigFolderOfTests()) + "/MirkToller.cfg",
+                    "=\n=x\n[\n[]\n]\nno equals sign\n\\\n0_OffsetDlg=1\n");
+  RestartEditor();
+  EXPECT_EQ(App().offsetDlgAtStart, 1);
+  EXPECT_EQ(App().saveTestLevelNumber, 1);
+}
+
+// Lowers this process's file size limit for the length of one save, with SIGXFSZ ignored: the
+// write stops part-way with EFBIG, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lowered{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+struct WriteFault {
+  const char* name;
+  bool deviceFull;  // the save goes to /dev/full; otherwise the file size limit stops it
+};
+
+class EditorWriteFaultTest : public CorpusTest, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(EditorWriteFaultTest, IsReportedKeepsModifiedAndTheNextSaveWorks) {
+  LoadGoodRom();
+  const std::vector<uint8_t> image = corpus::ReadRegion(rom, 0, corpus::MakeCorpusRom().size());
+  int oldX = -1, oldY = -1;
+  App().levels.SetCell(4, 10, 6, 3, &oldX, &oldY);
+  App().SetModified();
+
+  ShownMessage shown;
+  if (GetParam().deviceFull) {
+    App().romPath = "/dev/full";
+    wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
+    App().romPath = wxString::FromUTF8(rom);
+  } else {
+    // The first 100 bytes of the stream fit under the limit; the rest does not.
+    FileSizeLimit limit(static_cast<rlim_t>(App().levelDataOffset) + 100);
+    wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
+  }
+  EXPECT_EQ(shown.caption, "Cannot Save");
+  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(corpus::ReadRegion(rom, 0, image.size()) == image) << "a failed save changed the ROM";
+
+  EXPECT_EQ(App().SaveMaps(), 0);
+  EXPECT_EQ(App().modified, 0);
+  auto saved = std::make_unique<LevelSet>();
+  corpus::ExpectedLevels(rom, kOriginalOffsets, saved.get());
+  for (int l = 0; l < kLevelCount; ++l)
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kColumns; ++x)
+        ASSERT_EQ(saved->GetCell(l, x, y), App().levels.GetCell(l, x, y)) << l << " " << x << " " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EditorWriteFaultTest,
+                         testing::Values(WriteFault{"DeviceFull", true}, WriteFault{"FileSizeLimitPartWay", false}),
+                         [](const testing::TestParamInfo<WriteFault>& p) { return std::string(p.param.name); });
+
+}  // namespace
