@@ -178,6 +178,38 @@ TEST_F(RomSavingTest, TheSaveQuestionsAnswers) {
   EXPECT_EQ(App().AskSaveChanges(), 0);  // nothing to save: no question
 }
 
+TEST_F(RomSavingTest, LoadingAnotherRomAsksAndYesSavesFirst) {
+  static LevelSet otherLevels;
+  MakeLevels(&otherLevels, 8);
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 8);
+  const wxString other = PathInTestFolder("other game.nes");
+  WriteFileBytes(other, MakeRomImage(otherLevels, chr, palette));
+  App().SaveOffsets(other, kExpandedOffsets);  // known offsets: no offsets dialog
+
+  Paint(4, 6, 6, 1);
+  const Bytes stream = ExpectedStream();
+  ShownMessage question;
+  {
+    FileSelectorAnswers answers({other});
+    wxTEST_DIALOG(SendCommand(kIdLoadFile), ExpectMessageBox(wxID_YES, &question));
+  }
+  EXPECT_EQ(question.caption, "Save Changes?");
+  const Bytes saved = ReadFileBytes(rom);
+  EXPECT_TRUE(std::equal(stream.begin(), stream.end(), saved.begin() + App().levelDataOffset));
+  EXPECT_EQ(App().romPath, other);
+  EXPECT_EQ(App().modified, 0);
+
+  // Cancel abandons the load and keeps the changes.
+  Paint(4, 7, 7, 2);
+  {
+    FileSelectorAnswers answers({rom});
+    wxTEST_DIALOG(SendCommand(kIdLoadFile), ExpectMessageBox(wxID_CANCEL, &question));
+  }
+  EXPECT_EQ(App().romPath, other);
+  EXPECT_EQ(App().modified, 1);
+}
+
 struct Budget {
   const char* name;
   RomOffsets offsets;
