@@ -254,6 +254,23 @@ TEST_F(RomLoadingTest, UnreadableFileIsLeftToTheToolkitLog) {
   }
 }
 
+TEST_F(RomLoadingTest, RomThatVanishesWhileTheDialogIsOpenIsReported) {
+  LoadRomBefore();
+  const GeneratedRom rom = MakeRom(12, "vanishing.nes", kOriginalOffsets);
+  FileSelectorAnswers answers({rom.path});
+  ShownMessage error;
+  int result = 0;
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectOffsetDlg([&](OffsetDlg*) {
+                  wxRemoveFile(rom.path);
+                  return wxID_OK;
+                }),
+                ExpectMessageBox(wxID_OK, &error));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(error.caption, "Error");
+  EXPECT_NE(error.message.Find(rom.path), wxNOT_FOUND) << error.message;
+  ExpectRomBeforeKept();
+}
+
 // Offsets in a hand-edited offsets file, with what a load makes of them.
 struct HandEditedCase {
   const char* name;
