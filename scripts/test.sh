@@ -10,6 +10,14 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRK_SANITIZE=ON -DMIRK_GUI=
 cmake --build build-asan -j "$(nproc)" --target unit_tests
 (cd build-asan && ctest --output-on-failure -R '^unit\.' -j "$(nproc)")
 
+# The GUI tests once more under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks are
+# checked too, except those the toolkit's own libraries keep (tests/gui/toolkit_leaks.supp).
+cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DMIRK_SANITIZE=ON >/dev/null
+cmake --build build-asan-gui -j "$(nproc)" --target gui_tests
+(cd build-asan-gui &&
+  LSAN_OPTIONS="suppressions=$PWD/../tests/gui/toolkit_leaks.supp:print_suppressions=0" \
+    ctest --output-on-failure -R '^gui_tests$')
+
 # Every fuzz target briefly, after replaying the inputs of earlier findings: a crash that comes
 # back fails here. Longer runs are for people: bash scripts/fuzz.sh [SECONDS].
 bash scripts/fuzz.sh 5
