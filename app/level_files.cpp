@@ -1,8 +1,5 @@
 // Exporting single levels into 408-byte level files and importing them back.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -10,6 +7,7 @@
 #include "app/file_selector.h"
 #include "app/mirk_app.h"
 #include "app/rom_saving.h"
+#include "level/file_io.h"
 #include "level/level_file.h"
 #include "ui/main_frame.h"
 
@@ -18,24 +16,6 @@ namespace {
 // The commands for all levels read and write their files here, relative to the working folder.
 const char kBatchFolder[] = "Levels/";
 const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
-
-// Reads up to kLevelFileSize bytes; a shorter file gives fewer. False when the file cannot be
-// opened or read.
-bool ReadLevelFile(const std::string& path, uint8_t* bytes, std::size_t* size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  *size = 0;
-  bool ok = true;
-  while (*size < kLevelFileSize) {
-    const ssize_t got = ::read(fd, bytes + *size, kLevelFileSize - *size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    *size += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  return ok;
-}
 
 }  // namespace
 
@@ -50,13 +30,12 @@ int MirkApp::ImportLevel(bool batch, int index) {
                          wxFD_FILE_MUST_EXIST, frame);
   if (path.empty()) return 1;
 
-  uint8_t bytes[kLevelFileSize];
-  std::size_t size = 0;
-  if (!ReadLevelFile(FileSystemPath(path), bytes, &size)) {
+  std::vector<uint8_t> bytes;
+  if (!ReadLevelFile(FileSystemPath(path), &bytes)) {
     wxMessageBox("Unable to load exported level.", "Error", wxOK | wxICON_ERROR, frame);
     return 1;
   }
-  ImportLevelRecord(bytes, size, &levels.Level(target));
+  ImportLevelRecord(bytes.data(), bytes.size(), &levels.Level(target));
   modified = 1;
   return 0;
 }

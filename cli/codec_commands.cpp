@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/file_io.h"
+#include "level/file_io.h"
 #include "level/level_check.h"
 #include "level/level_set.h"
 
@@ -27,7 +27,7 @@ int RunDecode(const Arguments& args) {
     return ReportFailure(regionPath, error);
   auto levels = std::make_unique<LevelSet>();
   levels->Decode(region.data(), static_cast<int32_t>(region.size()));
-  if (!WriteFileAtomically(levelsPath, levels->Record(0), kLevelSetSize, &error))
+  if (!WriteFileReplacing(levelsPath, levels->Record(0), kLevelSetSize, &error))
     return ReportFailure(levelsPath, error);
   return kExitOk;
 }
@@ -85,7 +85,7 @@ int RunEncode(const Arguments& args) {
     return ReportFailure(regionPath, "the stream needs " + std::to_string(bits) + " bits, " + std::to_string(length) +
                                          " bytes hold only " + std::to_string(length * 8));
   stream.resize(length >= 0 ? static_cast<std::size_t>(length) : needed);
-  if (!WriteFileAtomically(regionPath, stream.data(), stream.size(), &error)) return ReportFailure(regionPath, error);
+  if (!WriteFileReplacing(regionPath, stream.data(), stream.size(), &error)) return ReportFailure(regionPath, error);
   return kExitOk;
 }
 

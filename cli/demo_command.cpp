@@ -1,7 +1,7 @@
 // mirk demo: our demo ROM.
 
 #include "cli/commands.h"
-#include "cli/file_io.h"
+#include "level/file_io.h"
 #include "level/demo_rom.h"
 
 namespace {
@@ -13,7 +13,7 @@ int RunDemo(const Arguments& args) {
   if (parsed.positional.size() != 1) return ReportUsageError("demo takes one file name");
   const std::string& out = parsed.positional[0];
   const std::vector<uint8_t> rom = MakeDemoRom();
-  if (!WriteFileAtomically(out, rom.data(), rom.size(), &error)) return ReportFailure(out, error);
+  if (!WriteFileReplacing(out, rom.data(), rom.size(), &error)) return ReportFailure(out, error);
   return kExitOk;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/file_io.h"
+#include "level/file_io.h"
 #include "cli/level_folder.h"
 #include "cli/rom_source.h"
 #include "level/level_file.h"
@@ -36,7 +36,7 @@ int RunExport(const Arguments& args) {
     uint8_t bytes[kLevelFileSize];
     ExportLevelRecord(rom->levels.Level(index), bytes);
     const std::string& out = parsed.options["--out"];
-    if (!WriteFileAtomically(out, bytes, sizeof bytes, &error)) return ReportFailure(out, error);
+    if (!WriteFileReplacing(out, bytes, sizeof bytes, &error)) return ReportFailure(out, error);
     return kExitOk;
   }
   const LevelFolder folder(parsed.options["--dir"]);

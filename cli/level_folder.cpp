@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/file_io.h"
+#include "level/file_io.h"
 #include "level/level_file.h"
 #include "level/level_set.h"
 
@@ -52,7 +52,7 @@ bool LevelFolder::WriteAll(const std::vector<std::vector<uint8_t>>& files,
   for (int i = 0; i < kLevelCount; ++i) {
     const std::string temporary = path + "/." + LevelFileName(i) + suffix;
     const std::vector<uint8_t>& bytes = files[static_cast<std::size_t>(i)];
-    if (!WriteFileAtomically(temporary, bytes.data(), bytes.size(), error)) {
+    if (!WriteFileReplacing(temporary, bytes.data(), bytes.size(), error)) {
       removeWritten();
       *failedFile = FilePath(i);
       return false;
@@ -67,24 +67,5 @@ bool LevelFolder::WriteAll(const std::vector<std::vector<uint8_t>>& files,
       return false;
     }
   }
-  return true;
-}
-
-bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = std::string("cannot open (") + std::strerror(errno) + ")";
-    return false;
-  }
-  bytes->assign(kLevelFileSize, 0);
-  const std::size_t got = std::fread(bytes->data(), 1, kLevelFileSize, file);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    *error = std::string("cannot read (") + std::strerror(readErrno) + ")";
-    return false;
-  }
-  bytes->resize(got);
   return true;
 }

@@ -25,6 +25,3 @@ struct LevelFolder {
   std::string path;
 };
 
-// Reads up to the first 408 bytes of a level file. False with *error when it cannot be opened
-// or read.
-bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "cli/file_io.h"
+#include "level/file_io.h"
 
 namespace {
 
@@ -71,5 +71,5 @@ bool WritePngFile(const std::string& path, const RgbImage& image, std::string* e
     *error = "cannot encode the picture";
     return false;
   }
-  return WriteFileAtomically(path, encoded.data(), encoded.size(), error);
+  return WriteFileReplacing(path, encoded.data(), encoded.size(), error);
 }

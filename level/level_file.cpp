@@ -1,9 +1,5 @@
 #include "level/level_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -62,41 +58,23 @@ void ImportLevelRecord(const uint8_t* bytes, std::size_t size, LevelRecord* reco
   record->groupCount = static_cast<uint8_t>(count);
 }
 
-namespace {
-
-bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *error = std::string("cannot open (") + std::strerror(errno) + ")";
+    return false;
   }
+  bytes->assign(kLevelFileSize, 0);
+  const std::size_t got = std::fread(bytes->data(), 1, kLevelFileSize, file);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    *error = std::string("cannot read (") + std::strerror(readErrno) + ")";
+    return false;
+  }
+  bytes->resize(got);
   return true;
-}
-
-// The mode a new file gets: an existing file's own, else what the umask allows.
-mode_t ModeFor(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
-bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, std::size_t size) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
-
-  const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, ModeFor(path)) == 0 && WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "level/level_set.h"
 
@@ -27,7 +28,7 @@ void ExportLevelRecord(const LevelRecord& record, uint8_t out[kLevelFileSize]);
 // Slots beyond the new count keep their old (meaningless) bytes.
 void ImportLevelRecord(const uint8_t* bytes, std::size_t size, LevelRecord* record);
 
-// Writes a whole file safely: into a temporary file beside `path`, flushed, then renamed over it.
-// On any failure the temporary file is removed, an existing file at `path` is left as it was,
-// and false is returned.
-bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, std::size_t size);
+// Reads the first kLevelFileSize bytes of a level file (fewer when the file is shorter); the rest
+// of a longer file is never read. False, with a short text in error, when the file cannot be
+// opened or read.
+bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole-file reading with a size bound and safe replacement of files, for every mirk command.
+// Whole-file reading with a size bound, and safe replacement of files: shared by mirk and the
+// editor.
 // Errors come back as short lowercase texts ("cannot open (No such file or directory)") that the
 // caller prefixes with the file name.
 
@@ -19,4 +20,5 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vec
 // Writes the bytes beside path under a temporary name and renames that over path once every byte
 // is written and the file is closed, so path holds either its old contents or all the new ones.
 // Refuses a path that exists and is not a regular file.
-bool WriteFileAtomically(const std::string& path, const uint8_t* bytes, std::size_t size, std::string* error);
+bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, std::size_t size,
+                        std::string* error = nullptr);

@@ -1,4 +1,4 @@
-#include "cli/file_io.h"
+#include "level/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,7 +67,9 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vec
   return result;
 }
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* bytes, std::size_t size, std::string* error) {
+bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, std::size_t size, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
   struct stat target;
   if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
     *error = "cannot write (not a regular file)";
