@@ -63,7 +63,9 @@ MirkApp::MirkApp() = default;
 MirkApp::~MirkApp() = default;
 
 bool MirkApp::OnInit() {
-  wxApp::OnInit();  // the toolkit's standard options; start-up goes on whatever it says
+  // The toolkit's standard options: after --help or a bad option the program ends there, rather
+  // than opening the editor behind the usage text.
+  if (!wxApp::OnInit()) return false;
   StartEditor();
   return true;
 }
