@@ -17,7 +17,10 @@ wxString& Override() {
 
 wxString ChooseConfigFolder(const wxString& executableFolder, bool executableFolderWritable,
                             const char* xdgConfigHome, const wxString& home) {
-  if (executableFolderWritable) return executableFolder;
+  // A program in a bin folder is an installed one (/usr/bin, /usr/local/bin, ~/.local/bin): its
+  // settings belong to the user even where that folder happens to be writable, as for root.
+  const bool installed = wxFileName::DirName(executableFolder).GetDirs().Last() == "bin";
+  if (executableFolderWritable && !installed) return executableFolder;
   // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
   const wxString base = xdgConfigHome != nullptr && xdgConfigHome[0] == '/'
                             ? wxString::FromUTF8(xdgConfigHome)
@@ -32,7 +35,7 @@ wxString ConfigFolder() {
   const bool writable = wxFileName::IsDirWritable(executableFolder);
   const wxString folder =
       ChooseConfigFolder(executableFolder, writable, std::getenv("XDG_CONFIG_HOME"), wxGetHomeDir());
-  if (!writable && !wxFileName::DirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  if (folder != executableFolder && !wxFileName::DirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
   return folder;
 }
 

@@ -4,9 +4,9 @@
 #include <wx/string.h>
 
 // The folder of the editor's configuration files (MirkToller.cfg, LevelsOffsets.cfg): the folder
-// of the running executable, whatever the working directory. Where that folder cannot be written
-// (an installed program), $XDG_CONFIG_HOME/mirktoller, or ~/.config/mirktoller without it; that
-// folder is created when missing. Ends without a separator.
+// of the running executable, whatever the working directory. For an installed program (one in a
+// bin folder) and where that folder cannot be written, $XDG_CONFIG_HOME/mirktoller, or
+// ~/.config/mirktoller without it; that folder is created when missing. Ends without a separator.
 wxString ConfigFolder();
 
 // The rule of ConfigFolder, without looking at the system.

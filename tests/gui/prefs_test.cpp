@@ -133,17 +133,19 @@ TEST(ConfigFolderTest, FilesLieBesideTheExecutableFromAnyWorkingDirectory) {
   EXPECT_EQ(before, after);
 }
 
-TEST(ConfigFolderTest, AnUnwritableExecutableFolderFallsBackToTheUserFolder) {
-  struct Case { bool writable; const char* xdg; const char* expected; };
+TEST(ConfigFolderTest, InstalledOrUnwritableExecutableFoldersFallBackToTheUserFolder) {
+  struct Case { const char* folder; bool writable; const char* xdg; const char* expected; };
   const Case cases[] = {
-      {true, "/xdg", "/opt/mirk/bin"},
-      {false, "/xdg", "/xdg/mirktoller"},
-      {false, nullptr, "/home/ann/.config/mirktoller"},
-      {false, "", "/home/ann/.config/mirktoller"},
-      {false, "relative", "/home/ann/.config/mirktoller"},
+      {"/work/mirk/build", true, "/xdg", "/work/mirk/build"},
+      {"/work/mirk/build", false, "/xdg", "/xdg/mirktoller"},
+      {"/usr/local/bin", true, "/xdg", "/xdg/mirktoller"},  // installed, written by root
+      {"/home/ann/.local/bin", true, nullptr, "/home/ann/.config/mirktoller"},
+      {"/opt/mirk/bin", false, nullptr, "/home/ann/.config/mirktoller"},
+      {"/opt/mirk/bin", false, "", "/home/ann/.config/mirktoller"},
+      {"/opt/mirk/bin", false, "relative", "/home/ann/.config/mirktoller"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseConfigFolder("/opt/mirk/bin", c.writable, c.xdg, "/home/ann"), c.expected);
+    EXPECT_EQ(ChooseConfigFolder(c.folder, c.writable, c.xdg, "/home/ann"), c.expected) << c.folder;
   }
 }
 
