@@ -1,6 +1,8 @@
 #pragma once
 
+#include <wx/convauto.h>
 #include <wx/debug.h>
+#include <wx/fileconf.h>
 #include <wx/string.h>
 
 // The folder of the editor's configuration files (MirkToller.cfg, LevelsOffsets.cfg): the folder
@@ -36,4 +38,17 @@ class QuietAssertions {
  private:
   wxAssertHandler_t previous_;
   bool active_ = true;
+};
+
+// One of the editor's configuration files (MirkToller.cfg, LevelsOffsets.cfg): a local file only,
+// no application or vendor name, text converted automatically. Values are taken literally, so a
+// path or a ROM name holding '$' reads back unchanged. The file is written when the object goes.
+class ConfigFile : private QuietAssertions, public wxFileConfig {
+ public:
+  explicit ConfigFile(const wxString& path)
+      : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
+                     wxConvAuto()) {
+    End();
+    SetExpandEnvVars(false);
+  }
 };

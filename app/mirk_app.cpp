@@ -23,18 +23,6 @@ constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key s
 
 wxString Key(const char* format) { return wxString::Format(format, kPrefsIndex); }
 
-// A preferences file: local file only, no application or vendor name, text converted
-// automatically. Values are taken literally (no environment variable expansion).
-class ConfigFile : private QuietAssertions, public wxFileConfig {
- public:
-  explicit ConfigFile(const wxString& path)
-      : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                     wxConvAuto()) {
-    End();
-    SetExpandEnvVars(false);
-  }
-};
-
 // Reads an integer key that must begin with a decimal number (whatever follows it); leaves
 // `field` unchanged when the key is absent or holds no leading number.
 void ReadLeadingInteger(wxFileConfig& config, const wxString& key, int32_t* field) {

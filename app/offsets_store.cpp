@@ -26,18 +26,6 @@ const ValueKey kValueKeys[] = {{"%d_LevStrt", &RomOffsets::LevStrt},
                                {"%d_Palette", &RomOffsets::Palette},
                                {"%d_TstLvlNum", &RomOffsets::TstLvlNum}};
 
-// The offsets file: local file only, no application or vendor name, text converted
-// automatically. Values are taken literally, so a ROM name holding '$' reads back unchanged.
-class OffsetsFile : private QuietAssertions, public wxFileConfig {
- public:
-  explicit OffsetsFile(const wxString& path)
-      : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                     wxConvAuto()) {
-    End();
-    SetExpandEnvVars(false);
-  }
-};
-
 // A value that is not a decimal integer within 32 bits (such as 0x2A88) leaves the field alone.
 void ReadValue(wxFileConfig& config, const wxString& key, int32_t* field) {
   long value = 0;
@@ -64,14 +52,14 @@ void MirkApp::LoadOffsets(const wxString& path, RomOffsets& offsets) {
   offsets = kOriginalOffsets;
   const wxString file = ConfigFilePath(offsetsFileName);
   if (!wxFileName::FileExists(file)) return;
-  OffsetsFile config(file);
+  ConfigFile config(file);
   const int i = FindOffsetsEntry(config, path);
   for (const ValueKey& key : kValueKeys)
     ReadValue(config, wxString::Format(key.format, i), &(offsets.*key.field));
 }
 
 void MirkApp::SaveOffsets(const wxString& path, const RomOffsets& offsets) {
-  OffsetsFile config(ConfigFilePath(offsetsFileName));
+  ConfigFile config(ConfigFilePath(offsetsFileName));
   const int i = FindOffsetsEntry(config, path);
   config.Write(wxString::Format(kNameKey, i), wxFileName(path).GetFullName());
   for (const ValueKey& key : kValueKeys)

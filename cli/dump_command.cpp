@@ -24,11 +24,8 @@ int RunDump(const Arguments& args) {
     }
     last = first;
   }
-  const std::string& romPath = parsed.positional[0];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   std::string text;
   for (int index = first; index <= last; ++index) {

@@ -26,11 +26,8 @@ int RunExport(const Arguments& args) {
   if (!all && !LevelIndexFromText(parsed.options["--level"], &index)) {
     return ReportUsageError("--level takes a level number from 1 to 50");
   }
-  const std::string& romPath = parsed.positional[0];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   if (!all) {
     uint8_t bytes[kLevelFileSize];

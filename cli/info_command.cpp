@@ -31,11 +31,8 @@ int RunInfo(const Arguments& args) {
   std::string error;
   if (!ParseArguments(args, WithOffsetOptions({}), {}, &parsed, &error)) return ReportUsageError(error);
   if (parsed.positional.size() != 1) return ReportUsageError("info takes one ROM");
-  const std::string& romPath = parsed.positional[0];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   // Both counts start from the levels as decoded, so the shares add up to the total.
   const std::vector<int32_t> bits = BitsPerLevel(rom->levels);

@@ -20,21 +20,13 @@ int RunRender(const Arguments& args) {
   if (level == parsed.options.end() || !LevelIndexFromText(level->second, &index)) {
     return ReportUsageError("--level takes a level number from 1 to 50");
   }
-  const auto out = parsed.options.find("--out");
-  if (out == parsed.options.end() || out->second.empty()) return ReportUsageError("--out FILE.png is needed");
-  int scale = 1;
-  if (!ScaleFromOptions(parsed, &scale)) return ReportUsageError("--scale takes a whole number from 1 to 8");
-  const std::string& romPath = parsed.positional[0];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  PictureTarget target;
+  if (int status = PictureTargetFromOptions(parsed, &target)) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   const RgbImage map = LevelImage(rom->levels, index, SheetImage(rom->regions));
-  if (!WritePngFile(out->second, scale > 1 ? ScaleImage(map, scale) : map, &error)) {
-    return ReportFailure(out->second, error);
-  }
-  return kExitOk;
+  return WritePicture(target, map);
 }
 
 }  // namespace

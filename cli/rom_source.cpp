@@ -69,6 +69,14 @@ int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom) 
   return kExitOk;
 }
 
+int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom) {
+  const std::string& romPath = parsed.positional[0];
+  RomOffsets offsets;
+  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
+  *rom = std::make_unique<LoadedRom>();
+  return LoadRom(romPath, offsets, rom->get());
+}
+
 bool LevelIndexFromText(const std::string& text, int* index) {
   long long number = 0;
   if (!ParseCount(text, 1, kLevelCount, &number)) return false;

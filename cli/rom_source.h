@@ -3,6 +3,7 @@
 // What every mirk command that works on a ROM shares: the options that give the offsets of the
 // ROM's regions, and reading the ROM as the editor loads it.
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -37,6 +38,9 @@ struct LoadedRom {
 // Reads the regions (bytes past the file's end read as 0) and decodes the levels. Returns
 // kExitOk, or kExitFailure after reporting why the file could not be read.
 int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom);
+
+// OffsetsFromOptions, then LoadRom, for the ROM named by the first positional argument.
+int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom);
 
 // --level N of the commands: a level number 1 to 50, returned as the level index 0 to 49.
 // False when the text is not such a number.

@@ -15,21 +15,13 @@ int RunSheet(const Arguments& args) {
     return ReportUsageError(error);
   }
   if (parsed.positional.size() != 1) return ReportUsageError("sheet takes one ROM");
-  const auto out = parsed.options.find("--out");
-  if (out == parsed.options.end() || out->second.empty()) return ReportUsageError("--out FILE.png is needed");
-  int scale = 1;
-  if (!ScaleFromOptions(parsed, &scale)) return ReportUsageError("--scale takes a whole number from 1 to 8");
-  const std::string& romPath = parsed.positional[0];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  PictureTarget target;
+  if (int status = PictureTargetFromOptions(parsed, &target)) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   const RgbImage sheet = SheetImage(rom->regions);
-  if (!WritePngFile(out->second, scale > 1 ? ScaleImage(sheet, scale) : sheet, &error)) {
-    return ReportFailure(out->second, error);
-  }
-  return kExitOk;
+  return WritePicture(target, sheet);
 }
 
 }  // namespace
