@@ -139,5 +139,22 @@ int main(int argc, char** argv) {
   WriteSeed(tilePixels, "ones", std::vector<uint8_t>(672, 0xFF));
   WriteSeed(tilePixels, "random", RandomBytes(672, 11));
   WriteSeed(tilePixels, "palette_only", RandomBytes(32, 13));
+  // ROM files behind ten bytes of 16-bit offsets and a byte that may stretch the region.
+  const fs::path romRead = root / "rom_read";
+  const auto withOffsets = [](uint16_t levStrt, uint16_t levStop, uint16_t graphic, uint16_t palette,
+                              uint16_t testLevel, uint8_t flags, std::vector<uint8_t> file) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t v : {levStrt, levStop, graphic, palette, testLevel}) {
+      bytes.push_back(static_cast<uint8_t>(v));
+      bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    bytes.push_back(flags);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    return bytes;
+  };
+  WriteSeed(romRead, "original", withOffsets(0x2A88, 0x400A, 0x5610, 0x38E, 0x663, 0, RandomBytes(0x5890, 17)));
+  WriteSeed(romRead, "cut", withOffsets(0x2A88, 0x400A, 0x5610, 0x38E, 0x663, 0, RandomBytes(0x3000, 19)));
+  WriteSeed(romRead, "huge_region", withOffsets(0x10, 0, 0x100, 0x20, 0x30, 1, RandomBytes(0x4000, 23)));
+  WriteSeed(romRead, "reversed", withOffsets(0x200, 0x100, 0, 0x10, 0x20, 0, RandomBytes(0x400, 29)));
   return 0;
 }
