@@ -3,14 +3,18 @@
 // changes that the user did not save. Then saves whose write fails, at once or part-way.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/image.h>
 #include <wx/log.h>
 
+#include "graphics/tile_pixels.h"
+#include "graphics/tile_sheet.h"
 #include "gui_support.h"
 #include "offset_dlg_support.h"
 #include "tests/corpus/bad_inputs.h"
@@ -69,6 +73,14 @@ class CorpusTest : public EditorTest {
     auto expected = std::make_unique<LevelSet>();
     corpus::ExpectedLevels(path, offsets, expected.get());
     EXPECT_TRUE(corpus::SameLevels(App().levels, *expected)) << "the levels differ";
+    // The tile sheet shows the CHR and palette bytes the file has, zeros beyond its end.
+    const std::vector<uint8_t> chr = corpus::ReadRegion(path, offsets.Graphic, kChrBytes);
+    const std::vector<uint8_t> palette = corpus::ReadRegion(path, offsets.Palette, kPaletteBytes);
+    std::vector<uint8_t> pixels(std::size_t{kSheetWidth} * kSheetHeight * 3);
+    DecodeSheetPixels(chr.data(), palette.data(), pixels.data());
+    const wxImage* sheet = App().tiles.SheetImage();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), sheet->GetData())) << "the tiles differ";
   }
 
   std::string folder;
