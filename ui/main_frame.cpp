@@ -187,7 +187,7 @@ void MirkFrame::SetLevel(int index, bool force) {
 }
 
 void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPath) {
-  fileNameText->SetLabel(romPath);
+  fileNameText->SetLabelText(romPath);  // an "&" in the path is no mnemonic
   levelDownButton->Enable(true);
   levelUpButton->Enable(true);
   saveButton->Enable(true);

@@ -23,11 +23,11 @@ T* Child(int id) {
 
 wxSlider* Slider() { return Child<wxSlider>(kIdLevelSlider); }
 
-// The static text whose label is `label`, or null.
+// The static text that shows `label` on screen, or null.
 wxStaticText* TextLabelled(const wxString& label) {
   for (wxWindow* child : Frame().GetChildren().front()->GetChildren()) {
     auto* text = dynamic_cast<wxStaticText*>(child);
-    if (text != nullptr && text->GetLabel() == label) return text;
+    if (text != nullptr && text->GetLabelText() == label) return text;
   }
   return nullptr;
 }
@@ -171,7 +171,8 @@ TEST_F(MainFrameTest, SecondLoadReturnsToLevelOneAndKindZero) {
   LoadGeneratedRom(2, "first.nes");
   Frame().SetLevel(6, false);
   Frame().SetCurrentTile(4);
-  const wxString second = LoadGeneratedRom(3, "second.nes");
+  // An ampersand in the path is shown as it is, not taken for a mnemonic.
+  const wxString second = LoadGeneratedRom(3, "R&D second.nes");
   EXPECT_EQ(Frame().CurrentLevel(), 0);
   EXPECT_EQ(Slider()->GetValue(), 0);
   EXPECT_EQ(Frame().SelView()->Tile(), 0);
