@@ -19,7 +19,8 @@ wxString ChooseConfigFolder(const wxString& executableFolder, bool executableFol
                             const char* xdgConfigHome, const wxString& home) {
   // A program in a bin folder is an installed one (/usr/bin, /usr/local/bin, ~/.local/bin): its
   // settings belong to the user even where that folder happens to be writable, as for root.
-  const bool installed = wxFileName::DirName(executableFolder).GetDirs().Last() == "bin";
+  const wxArrayString folders = wxFileName::DirName(executableFolder).GetDirs();
+  const bool installed = !folders.empty() && folders.Last() == "bin";
   if (executableFolderWritable && !installed) return executableFolder;
   // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
   const wxString base = xdgConfigHome != nullptr && xdgConfigHome[0] == '/'

@@ -143,6 +143,7 @@ TEST(ConfigFolderTest, InstalledOrUnwritableExecutableFoldersFallBackToTheUserFo
       {"/opt/mirk/bin", false, nullptr, "/home/ann/.config/mirktoller"},
       {"/opt/mirk/bin", false, "", "/home/ann/.config/mirktoller"},
       {"/opt/mirk/bin", false, "relative", "/home/ann/.config/mirktoller"},
+      {"/", true, "/xdg", "/"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseConfigFolder(c.folder, c.writable, c.xdg, "/home/ann"), c.expected) << c.folder;
