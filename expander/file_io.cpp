@@ -17,16 +17,18 @@ bool ReadFilePrefix(const std::string& path, std::size_t size, std::vector<uint8
 
 namespace {
 
-// Creates a file that did not exist before, named `path` plus a random suffix, so that a
-// leftover from an interrupted run or another run at the same time is never reused.
+// Creates a file that did not exist before, in the folder of `path`, with a short random name
+// (a name built on `path` could be too long where `path` itself is not), so that a leftover from
+// an interrupted run or another run at the same time is never reused.
 std::FILE* CreateTemporaryBeside(const std::string& path, std::string* temporaryPath) {
   constexpr int kAttempts = 16;
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);  // "" or ending in '/'
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08x", static_cast<unsigned>(random()));
-    *temporaryPath = path + suffix;
+    char name[32];
+    std::snprintf(name, sizeof name, ".Brimmer.tmp%08x", static_cast<unsigned>(random()));
+    *temporaryPath = folder + name;
     // "x": fail rather than open a file that already exists.
     std::FILE* file = std::fopen(temporaryPath->c_str(), "wbx");
     if (file != nullptr || errno != EEXIST) return file;

@@ -164,6 +164,11 @@ struct NameCase {
 };
 void PrintTo(const NameCase& nameCase, std::ostream* out) { *out << '"' << nameCase.source << '"'; }
 
+// An output name as long as a folder entry may be (255 bytes).
+const std::string kLongestStem(255 - std::string("_expanded.nes").size(), 'g');
+const std::string kLongestSource = kLongestStem + ".nes";
+const std::string kLongestExpanded = kLongestStem + "_expanded.nes";
+
 class OutputNameTest : public ExpanderTest, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(OutputNameTest, OutputLandsBesideTheSource) {
@@ -191,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"NoEnding", "rom", "rom_expanded.nes"},
                     NameCase{"OnlyTheEnding", ".nes", "_expanded.nes"},
                     NameCase{"Spaces", "my game.nes", "my game_expanded.nes"},
-                    NameCase{"InASubfolder", "old roms/my game.nes", "old roms/my game_expanded.nes"}),
+                    NameCase{"InASubfolder", "old roms/my game.nes", "old roms/my game_expanded.nes"},
+                    NameCase{"LongestOutputName", kLongestSource.c_str(), kLongestExpanded.c_str()}),
     [](const testing::TestParamInfo<NameCase>& nameCase) { return std::string(nameCase.param.test); });
 
 TEST_F(ExpanderTest, UsageNamesTheProgramAsInvoked) {
