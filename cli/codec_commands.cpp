@@ -1,5 +1,6 @@
 // mirk decode and mirk encode: level data regions to level set files and back.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -75,8 +76,7 @@ int RunEncode(const Arguments& args) {
   // Every pass encodes the same set, which each pass changes (hidden tiles), so the totals of
   // later passes may differ from the first; only the last pass's stream is written.
   for (long long pass = 1; pass < passes; ++pass) std::printf("%d\n", levels->Encode(nullptr, 0));
-  const std::size_t room = (kLongestStreamBits + 7) / 8;
-  std::vector<uint8_t> stream(length > static_cast<long long>(room) ? static_cast<std::size_t>(length) : room, 0);
+  std::vector<uint8_t> stream(static_cast<std::size_t>(std::max<long long>(length, kLongestStreamBytes)), 0);
   const int32_t bits = levels->Encode(stream.data(), static_cast<int32_t>(stream.size()));
   std::printf("%d\n", bits);
 

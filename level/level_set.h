@@ -29,8 +29,11 @@ constexpr std::size_t kLevelSetSize = kLevelRecordSize * kLevelCount;  // 20,450
 static_assert(sizeof(LevelRecord) == kLevelRecordSize, "LevelRecord must have no padding");
 
 // The longest stream the encoder can write: every row a raw row of 87 bits, and a sprite section
-// of seven group sprites (count, seven positions, the single sprite).
+// of seven group sprites (count, seven positions, the single sprite). No buffer for a stream, to
+// save or to read, needs to be larger, whatever the offsets make of the level data region.
 constexpr int32_t kLongestStreamBits = kLevelCount * (kRows * 87 + 3 + (kMaxGroupSprites + 1) * 10);
+constexpr int32_t kLongestStreamBytes = (kLongestStreamBits + 7) / 8;
+static_assert(kLongestStreamBits == 65050 && kLongestStreamBytes == 8132, "longest possible stream");
 
 // The 50 levels and their editing rules, decoder and encoder.
 class LevelSet {
@@ -48,7 +51,8 @@ class LevelSet {
   int RemoveGroupSprite(int level, int i);
 
   void Decode(const uint8_t* data, int32_t length);
-  int32_t Encode(uint8_t* buffer, int32_t length);
+  // levelEnds, when given, receives for each of the 50 levels the stream position just past it.
+  int32_t Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds = nullptr);
   int ChooseRowMode(int level, int row, uint8_t values[4]);
   void MaskSprites(int level, int row, int fill);
 

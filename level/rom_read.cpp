@@ -62,7 +62,7 @@ bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegio
     // The decoder never reads further than the longest stream of 50 levels, so a region named
     // up to 2 GB into a huge file costs no more memory than a real one.
     const int64_t present = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0,
-                                                std::min<int64_t>(length, kMaxStreamBytes));
+                                                std::min<int64_t>(length, kLongestStreamBytes));
     out->levelDataLength = static_cast<int32_t>(length);
     out->levelData.assign(static_cast<std::size_t>(present), 0);
     std::string readError;

@@ -15,7 +15,7 @@ struct RomRegions {
   uint8_t palette[kPaletteRegionSize];
   uint8_t chr[kChrRegionSize];
   // Only the bytes of the level data region that the file holds, and of those no more than the
-  // longest stream of 50 levels (kMaxStreamBytes): a region named far beyond the file's end or
+  // longest stream of 50 levels (kLongestStreamBytes): a region named far beyond the file's end or
   // far into a huge file costs nothing. Decoding these bytes gives the levels the whole region
   // would give, because the bit stream reads zeros past its buffer and stops after level 49.
   std::vector<uint8_t> levelData;

@@ -7,13 +7,6 @@
 
 #include "level/level_set.h"
 
-// The longest stream the encoder can write: 50 levels of 14 raw rows (87 bits each) and a sprite
-// section of seven group sprites (3 + 7 * 10 + 10 bits). No save needs a larger buffer, whatever
-// the offsets make of the region.
-constexpr int32_t kMaxStreamBits = kLevelCount * (kRows * 87 + 3 + kMaxGroupSprites * 10 + 10);
-constexpr int32_t kMaxStreamBytes = (kMaxStreamBits + 7) / 8;
-static_assert(kMaxStreamBits == 65050 && kMaxStreamBytes == 8132, "largest possible stream");
-
 // The bits the level data region holds. 64 bits wide: a hand-edited region can hold more than
 // 2^31 bits.
 int64_t BitBudget(int32_t regionLength);
@@ -23,7 +16,7 @@ int64_t BitBudget(int32_t regionLength);
 int32_t CountLevelBits(LevelSet& levels);
 
 // The second step: encodes into a zero-filled buffer as long as the region (at most
-// kMaxStreamBytes) and returns the stream's total length in bits. When the stream fits the
+// kLongestStreamBytes) and returns the stream's total length in bits. When the stream fits the
 // region, `bytes` holds exactly its (total + 7) / 8 bytes, the unused low bits of the last byte 0.
 int32_t EncodeLevelData(LevelSet& levels, int32_t regionLength, std::vector<uint8_t>* bytes);
 

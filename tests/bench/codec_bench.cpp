@@ -51,7 +51,7 @@ int main() {
   constexpr int kRuns = 501;
   auto levels = std::make_unique<LevelSet>();
   FillLevels(*levels);
-  std::vector<uint8_t> region((kLongestStreamBits + 7) / 8, 0);
+  std::vector<uint8_t> region(kLongestStreamBytes, 0);
   int32_t bits = 0;
   const double encode = MedianMicroseconds(kRuns, [&] {
     std::fill(region.begin(), region.end(), 0);

@@ -36,7 +36,7 @@ class CodecCommands : public ::testing::Test {
   Bytes EncodedInProcess(int passes, int32_t* bits) {
     LevelSet copy = *levels;
     for (int i = 1; i < passes; ++i) copy.Encode(nullptr, 0);
-    Bytes stream((kLongestStreamBits + 7) / 8, 0);
+    Bytes stream(kLongestStreamBytes, 0);
     *bits = copy.Encode(stream.data(), static_cast<int32_t>(stream.size()));
     stream.resize((*bits + 7) / 8);
     return stream;

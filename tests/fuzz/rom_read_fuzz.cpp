@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRegion(regions.chr, kChrRegionSize, offsets.Graphic, file, fileSize);
   Check(regions.levelDataLength == offsets.LevStop - offsets.LevStrt);
   const int64_t held = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0,
-                                           std::min<int64_t>(regions.levelDataLength, kMaxStreamBytes));
+                                           std::min<int64_t>(regions.levelDataLength, kLongestStreamBytes));
   Check(static_cast<int64_t>(regions.levelData.size()) == held);
   CheckRegion(regions.levelData.data(), regions.levelData.size(), offsets.LevStrt, file, fileSize);
   return 0;

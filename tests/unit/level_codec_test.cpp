@@ -13,9 +13,6 @@
 
 namespace {
 
-// Stream length of 50 levels of 14 raw rows and seven group sprites, the longest there is.
-constexpr std::size_t kLongestStreamBytes = (50 * (14 * 87 + 3 + 8 * 10) + 7) / 8;
-
 // A row of cells written as 28 digits, column 0 first.
 std::string RowDigits(const uint8_t* cells) {
   std::string digits;

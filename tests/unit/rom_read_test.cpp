@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RegionCase{"WholeRom", 24592, kOriginalOffsets, 5506},
         // Of a region longer than any stream of 50 levels, only what a stream can span is held.
-        RegionCase{"ExpandedRom", 40976, kExpandedOffsets, kMaxStreamBytes},
+        RegionCase{"ExpandedRom", 40976, kExpandedOffsets, kLongestStreamBytes},
         // Shorter than Palette + 32: the palette is cut, CHR and levels lie wholly beyond.
         RegionCase{"EndsInPalette", 0x38E + 10, kOriginalOffsets, 0},
         RegionCase{"EndsInLevelData", 0x2A88 + 100, kOriginalOffsets, 100},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"NearTwoGigabytes", 4096,
                    {INT32_MAX - 0x10000, INT32_MAX, INT32_MAX - 640, INT32_MAX - 32, 0}, 0},
         RegionCase{"HugeRegionInSmallFile", 4096, {0x800, INT32_MAX, 0, 0x7F0, 0}, 0x800},
-        RegionCase{"HugeRegionInLargeFile", 3 << 20, {0x10, INT32_MAX, 0, 0, 0}, kMaxStreamBytes}),
+        RegionCase{"HugeRegionInLargeFile", 3 << 20, {0x10, INT32_MAX, 0, 0, 0}, kLongestStreamBytes}),
     [](const testing::TestParamInfo<RegionCase>& row) { return std::string(row.param.name); });
 
 TEST(ReadRomRegionsErrors, FailsWithAMessageNamingThePath) {

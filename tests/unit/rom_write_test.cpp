@@ -93,7 +93,7 @@ TEST(StreamFits, ComparesWithTheRegionsBits) {
   EXPECT_FALSE(StreamFits(81, 10));
   EXPECT_FALSE(StreamFits(1, 0));
   EXPECT_FALSE(StreamFits(1, -5));
-  EXPECT_TRUE(StreamFits(kMaxStreamBits, INT32_MAX));
+  EXPECT_TRUE(StreamFits(kLongestStreamBits, INT32_MAX));
 }
 
 class RomWriterTest : public testing::Test {
