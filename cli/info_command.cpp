@@ -9,23 +9,6 @@
 
 namespace {
 
-// Each level's share of the stream. The encoder writes every level by itself, so a level's
-// bits are what it adds to a set whose other levels are empty.
-std::vector<int32_t> BitsPerLevel(const LevelSet& levels) {
-  auto scratch = std::make_unique<LevelSet>();
-  scratch->Reset();
-  const LevelRecord empty = scratch->Level(0);
-  const int32_t emptyTotal = scratch->Encode(nullptr, 0);
-  const int32_t emptyLevel = emptyTotal / kLevelCount;
-  std::vector<int32_t> bits(kLevelCount);
-  for (int i = 0; i < kLevelCount; ++i) {
-    scratch->Level(i) = levels.Level(i);
-    bits[static_cast<std::size_t>(i)] = scratch->Encode(nullptr, 0) - emptyTotal + emptyLevel;
-    scratch->Level(i) = empty;
-  }
-  return bits;
-}
-
 int RunInfo(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
@@ -34,15 +17,17 @@ int RunInfo(const Arguments& args) {
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
-  // Both counts start from the levels as decoded, so the shares add up to the total.
-  const std::vector<int32_t> bits = BitsPerLevel(rom->levels);
-  const int32_t total = CountLevelBits(rom->levels);
+  // One counting pass, as the editor's bit calculation makes it; each level's bits are the
+  // stretch of the stream between its start and its end.
+  int32_t ends[kLevelCount];
+  const int32_t total = rom->levels.Encode(nullptr, 0, ends);
   std::printf("Maps compress to %d bits.\nMaximum is %lld bits.\n", static_cast<int>(total),
               static_cast<long long>(BitBudget(rom->regions.levelDataLength)));
   for (int i = 0; i < kLevelCount; ++i) {
     const int groups = rom->levels.Level(i).groupCount;
-    std::printf("Level %d: %d bits, %d group sprite%s\n", i + 1,
-                static_cast<int>(bits[static_cast<std::size_t>(i)]), groups, groups == 1 ? "" : "s");
+    const int32_t bits = ends[i] - (i == 0 ? 0 : ends[i - 1]);
+    std::printf("Level %d: %d bits, %d group sprite%s\n", i + 1, static_cast<int>(bits), groups,
+                groups == 1 ? "" : "s");
   }
   return kExitOk;
 }

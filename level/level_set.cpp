@@ -339,7 +339,7 @@ int LevelSet::ChooseRowMode(int level, int row, uint8_t values[4]) {
   return result;
 }
 
-int32_t LevelSet::Encode(uint8_t* buffer, int32_t length) {
+int32_t LevelSet::Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds) {
   BitStream stream(buffer, length < 0 ? 0 : length);
   // One table for the whole call: a row that finds fewer than four kinds leaves the later
   // entries as an earlier row set them, and a four-value row writes them as they are.
@@ -350,6 +350,7 @@ int32_t LevelSet::Encode(uint8_t* buffer, int32_t length) {
       EncodeRow(stream, result, records[level].cells[row], values);
     }
     EncodeSprites(stream, records[level]);
+    if (levelEnds != nullptr) levelEnds[level] = stream.BitCount();
   }
   return stream.BitCount();
 }
