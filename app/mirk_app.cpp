@@ -11,6 +11,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/config_folder.h"
+#include "app/rom_saving.h"
 #include "level/rom_read.h"
 #include "ui/main_frame.h"
 
@@ -117,7 +118,7 @@ void MirkApp::SetCurrentTile(int kind) { frame->SetCurrentTile(kind); }
 int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets) {
   RomRegions regions;
   std::string error;
-  if (!ReadRomRegions(std::string(path.utf8_str()), offsets, &regions, &error)) return 1;
+  if (!ReadRomRegions(FileSystemPath(path), offsets, &regions, &error)) return 1;
 
   testLevelOffset = offsets.TstLvlNum;
   levelDataLength = regions.levelDataLength;
