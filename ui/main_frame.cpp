@@ -17,7 +17,6 @@
 namespace {
 
 constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
-constexpr int kLevels = 50;
 constexpr int kSliderPage = 5;
 
 wxMenu* BuildFileMenu() {
@@ -86,7 +85,7 @@ wxEND_EVENT_TABLE()
 
 MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long /*style*/)
-    : wxFrame(parent, id, title, pos, size, kFrameStyle, "frame"), levelCount(kLevels) {
+    : wxFrame(parent, id, title, pos, size, kFrameStyle, "frame"), levelCount(kLevelCount) {
   optionsMenu = BuildOptionsMenu();
   auto* menuBar = new wxMenuBar();
   menuBar->Append(BuildFileMenu(), "&File");
@@ -161,7 +160,7 @@ MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   frameSizer->Fit(this);
   Layout();
 
-  levelSlider->SetRange(0, kLevels - 1);
+  levelSlider->SetRange(0, kLevelCount - 1);
   levelSlider->SetPageSize(kSliderPage);
   levelSlider->SetValue(0);
 
@@ -177,7 +176,7 @@ MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 void MirkFrame::SetLevel(int index, bool force) {
   if (!wxGetApp().IsRomLoaded()) return;
   if (index < 0) index = 0;
-  if (index > kLevels - 1) index = kLevels - 1;
+  if (index > kLevelCount - 1) index = kLevelCount - 1;
   if (!force && index == currentLevel) return;
   currentLevel = index;
   levelSlider->SetValue(index);

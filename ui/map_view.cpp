@@ -11,14 +11,12 @@
 
 namespace {
 
-constexpr int kColumns28 = 28, kRows14 = 14;
-
 // Window coordinates to a cell, truncating toward zero: -15 to -1 still fall into cell 0.
 wxPoint CellAt(const wxPoint& position) {
   return wxPoint(position.x / MirkMap::kCellSize, position.y / MirkMap::kCellSize);
 }
 
-bool InGrid(int32_t x, int32_t y) { return x >= 0 && x < kColumns28 && y >= 0 && y < kRows14; }
+bool InGrid(int32_t x, int32_t y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
 
 }  // namespace
 
@@ -48,8 +46,8 @@ void MirkMap::SetLevel(int32_t index) {
   level = index;
   const LevelSet& levels = wxGetApp().Levels();
   const TileSheet& tiles = wxGetApp().Tiles();
-  for (int y = 0; y < kRows14; ++y) {
-    for (int x = 0; x < kColumns28; ++x) {
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
       tiles.DrawBlock(levels.GetCell(level, x, y), *backDC, x, y, 0);
     }
   }

@@ -5,6 +5,8 @@
 
 #include <wx/window.h>
 
+#include "level/level_set.h"
+
 class wxBitmap;
 class wxImage;
 class wxMemoryDC;
@@ -19,7 +21,7 @@ class wxPaintEvent;
 class MirkMap : public wxWindow {
  public:
   static constexpr int kCellSize = 16;
-  static constexpr int kClientWidth = 448, kClientHeight = 224;
+  static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224
 
   MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size);
   ~MirkMap() override;

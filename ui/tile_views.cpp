@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kBlockSize = 32;
-constexpr int kBlocks = 10;
 
 void FillWithWorkspace(wxDC& dc) {
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
@@ -27,14 +26,14 @@ wxEND_EVENT_TABLE()
 MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  SetClientSize(kBlockSize * kBlocks, kBlockSize);
+  SetClientSize(kBlockSize * kCellKinds, kBlockSize);
   SetMinSize(GetSize());
 }
 
 void MirkTileset::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (wxGetApp().IsRomLoaded()) {
-    for (int kind = 0; kind < kBlocks; ++kind) wxGetApp().Tiles().DrawBlock(kind, dc, kind, 0, 1);
+    for (int kind = 0; kind < kCellKinds; ++kind) wxGetApp().Tiles().DrawBlock(kind, dc, kind, 0, 1);
   } else {
     FillWithWorkspace(dc);
   }
@@ -43,7 +42,7 @@ void MirkTileset::OnPaint(wxPaintEvent&) {
 void MirkTileset::OnPick(wxMouseEvent& event) {
   // Only the horizontal position counts; anything outside the ten blocks picks kind 0.
   int kind = event.GetPosition().x / kBlockSize;
-  if (kind < 0 || kind > kBlocks - 1) kind = 0;
+  if (kind < 0 || kind > kCellKinds - 1) kind = 0;
   wxGetApp().SetCurrentTile(kind);
 }
 
