@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "level/file_io.h"
+#include "core/file_io.h"
 #include "level/level_check.h"
 #include "level/level_set.h"
 

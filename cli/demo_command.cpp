@@ -1,8 +1,8 @@
 // mirk demo: our demo ROM.
 
 #include "cli/commands.h"
-#include "level/file_io.h"
-#include "level/demo_rom.h"
+#include "core/file_io.h"
+#include "demo/demo_rom.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "level/file_io.h"
 #include "cli/level_folder.h"
 #include "cli/rom_source.h"
+#include "core/file_io.h"
 #include "level/level_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/level_folder.h"
 #include "cli/rom_source.h"
 #include "level/level_file.h"
-#include "level/rom_write.h"
+#include "rom/rom_write.h"
 
 namespace {
 

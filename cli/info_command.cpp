@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/rom_source.h"
-#include "level/rom_write.h"
+#include "rom/rom_write.h"
 
 namespace {
 

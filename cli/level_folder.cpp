@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "level/file_io.h"
+#include "core/file_io.h"
 #include "level/level_file.h"
 #include "level/level_set.h"
 

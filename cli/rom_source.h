@@ -9,8 +9,8 @@
 
 #include "cli/command.h"
 #include "level/level_set.h"
-#include "level/rom_offsets.h"
-#include "level/rom_read.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_read.h"
 
 // The options naming the offsets; every ROM command accepts them besides its own.
 std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions);

@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/level_picture.h"
+#include "cli/picture_output.h"
 #include "cli/rom_source.h"
+#include "render/level_picture.h"
 
 namespace {
 

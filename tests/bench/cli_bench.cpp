@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "level/demo_rom.h"
+#include "demo/demo_rom.h"
 
 extern char** environ;
 

@@ -13,11 +13,11 @@
 
 #include <wx/init.h>
 
-#include "app/config_folder.h"
-#include "app/mirk_app.h"
-#include "level/demo_rom.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
+#include "demo/demo_rom.h"
+#include "editor/config_folder.h"
+#include "editor/main_frame.h"
+#include "editor/map_view.h"
+#include "editor/mirk_app.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 

@@ -19,10 +19,10 @@
 #include <wx/init.h>
 #include <wx/stdpaths.h>
 
-#include "app/config_folder.h"
-#include "app/mirk_app.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
+#include "editor/config_folder.h"
+#include "editor/main_frame.h"
+#include "editor/map_view.h"
+#include "editor/mirk_app.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "level/rom_offsets.h"
-#include "level/rom_write.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_write.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "level/rom_offsets.h"
 #include "mirk_runner.h"
+#include "rom/rom_offsets.h"
 #include "tests/corpus/bad_inputs.h"
 
 namespace {

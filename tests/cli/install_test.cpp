@@ -33,7 +33,7 @@ TEST(Install, PutsProgramsDesktopEntryAndIconUnderThePrefix) {
   const std::string icon = Text(prefix + "/share/icons/hicolor/scalable/apps/mirktoller.svg");
   EXPECT_NE(icon.find("width=\"16\" height=\"16\" viewBox=\"0 0 16 16\""), std::string::npos) << icon;
   // Every colour of the window icon appears in the installed one.
-  const std::string xpm = Text(std::string(MIRK_SOURCE_DIR) + "/ui/mirk_icon.xpm");
+  const std::string xpm = Text(std::string(MIRK_SOURCE_DIR) + "/editor/mirk_icon.xpm");
   for (std::size_t at = xpm.find(" c #"); at != std::string::npos; at = xpm.find(" c #", at + 1)) {
     const std::string colour = xpm.substr(at + 3, 7);
     EXPECT_NE(icon.find("fill=\"" + colour + "\""), std::string::npos) << colour;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/tile_pixels.h"
-#include "level/demo_rom.h"
+#include "demo/demo_rom.h"
 #include "level/level_file.h"
-#include "level/rom_offsets.h"
-#include "level/rom_write.h"
 #include "mirk_runner.h"
+#include "render/tile_pixels.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_write.h"
 
 namespace {
 

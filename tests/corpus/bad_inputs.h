@@ -20,7 +20,7 @@
 
 #include "level/level_file.h"
 #include "level/level_set.h"
-#include "level/rom_offsets.h"
+#include "rom/rom_offsets.h"
 
 namespace corpus {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "level/rom_offsets.h"
+#include "rom/rom_offsets.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;

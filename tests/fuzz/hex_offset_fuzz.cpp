@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "level/rom_offsets.h"
+#include "rom/rom_offsets.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "level/rom_offsets.h"
-#include "level/rom_read.h"
-#include "level/rom_write.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_read.h"
+#include "rom/rom_write.h"
 
 namespace {
 

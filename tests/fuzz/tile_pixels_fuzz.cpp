@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/tile_pixels.h"
+#include "render/tile_pixels.h"
 
 namespace {
 

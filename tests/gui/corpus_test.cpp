@@ -13,10 +13,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "graphics/tile_pixels.h"
-#include "graphics/tile_sheet.h"
+#include "editor/tile_sheet.h"
 #include "gui_support.h"
 #include "offset_dlg_support.h"
+#include "render/tile_pixels.h"
 #include "tests/corpus/bad_inputs.h"
 
 namespace {

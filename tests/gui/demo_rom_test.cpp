@@ -6,9 +6,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include "editor/main_frame.h"
+#include "editor/map_view.h"
 #include "offset_dlg_support.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
 
 namespace {
 

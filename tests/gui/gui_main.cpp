@@ -13,10 +13,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "app/config_folder.h"
+#include "editor/config_folder.h"
+#include "editor/main_frame.h"
 #include "gui_support.h"
 #include "screen_grab.h"
-#include "ui/main_frame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 

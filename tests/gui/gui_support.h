@@ -18,10 +18,10 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 
-#include "app/file_selector.h"
-#include "app/mirk_app.h"
+#include "editor/file_selector.h"
+#include "editor/mirk_app.h"
 #include "level/level_set.h"
-#include "level/rom_offsets.h"
+#include "rom/rom_offsets.h"
 
 class wxWindow;
 

@@ -2,8 +2,8 @@
 // rely on.
 #include <wx/msgdlg.h>
 
+#include "editor/main_frame.h"
 #include "gui_support.h"
-#include "ui/main_frame.h"
 
 namespace {
 

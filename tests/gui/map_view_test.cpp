@@ -3,10 +3,10 @@
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
+#include "editor/main_frame.h"
+#include "editor/map_view.h"
+#include "editor/tile_views.h"
 #include "gui_support.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
-#include "ui/tile_views.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "editor/offset_dlg.h"
 #include "gui_support.h"
-#include "ui/offset_dlg.h"
 
 class ExpectOffsetDlg : public wxExpectModalBase<OffsetDlg, ExpectOffsetDlg> {
  public:

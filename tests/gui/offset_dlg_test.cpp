@@ -3,8 +3,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "editor/main_frame.h"
 #include "offset_dlg_support.h"
-#include "ui/main_frame.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "app/config_folder.h"
+#include "editor/config_folder.h"
+#include "editor/main_frame.h"
 #include "gui_support.h"
-#include "ui/main_frame.h"
 
 namespace {
 

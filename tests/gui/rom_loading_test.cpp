@@ -10,9 +10,9 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "editor/main_frame.h"
+#include "editor/tile_views.h"
 #include "offset_dlg_support.h"
-#include "ui/main_frame.h"
-#include "ui/tile_views.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <wx/app.h>
 
 #include "gui_support.h"
-#include "level/rom_write.h"
+#include "rom/rom_write.h"
 #include "saving_support.h"
 
 namespace {

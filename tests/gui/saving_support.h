@@ -10,8 +10,8 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
+#include "editor/main_frame.h"
 #include "gui_support.h"
-#include "ui/main_frame.h"
 
 using Bytes = std::vector<uint8_t>;
 

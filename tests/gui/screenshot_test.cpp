@@ -1,8 +1,8 @@
 // Pictures of the main window for a person to look at: build/screenshots/*.png.
 #include <wx/filename.h>
 
+#include "editor/main_frame.h"
 #include "gui_support.h"
-#include "ui/main_frame.h"
 
 namespace {
 

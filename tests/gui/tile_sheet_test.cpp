@@ -3,9 +3,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "graphics/tile_pixels.h"
-#include "graphics/tile_sheet.h"
+#include "editor/tile_sheet.h"
 #include "gui_support.h"
+#include "render/tile_pixels.h"
 
 namespace {
 

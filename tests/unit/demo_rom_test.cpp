@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "level/demo_rom.h"
+#include "demo/demo_rom.h"
 
 namespace {
 

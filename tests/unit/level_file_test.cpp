@@ -1,5 +1,5 @@
 #include "level/level_file.h"
-#include "level/file_io.h"
+#include "core/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

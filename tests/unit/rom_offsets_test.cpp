@@ -1,4 +1,4 @@
-#include "level/rom_offsets.h"
+#include "rom/rom_offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "level/rom_read.h"
-#include "level/rom_write.h"
+#include "rom/rom_read.h"
+#include "rom/rom_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "level/rom_write.h"
+#include "rom/rom_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

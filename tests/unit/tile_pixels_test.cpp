@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/tile_pixels.h"
+#include "render/tile_pixels.h"
 
 namespace {
 

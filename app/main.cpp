@@ -1,3 +1,0 @@
-#include "app/mirk_app.h"
-
-wxIMPLEMENT_APP(MirkApp);

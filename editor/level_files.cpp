@@ -1,0 +1,60 @@
+// Exporting single levels into 408-byte level files and importing them back.
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include "core/file_io.h"
+#include "editor/file_selector.h"
+#include "editor/main_frame.h"
+#include "editor/mirk_app.h"
+#include "editor/rom_saving.h"
+#include "level/level_file.h"
+
+namespace {
+
+// The commands for all levels read and write their files here, relative to the working folder.
+const char kBatchFolder[] = "Levels/";
+const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
+
+}  // namespace
+
+wxString MirkApp::LevelFileName(int index) const { return wxString(::LevelFileName(index)); }
+
+int MirkApp::ImportLevel(bool batch, int index) {
+  if (!romLoaded) return 1;
+  const int target = batch ? index : frame->CurrentLevel();
+  const wxString path =
+      batch ? kBatchFolder + LevelFileName(index)
+            : SelectFile("Select a Level to import", LevelFileName(target), kLevelWildcard,
+                         wxFD_FILE_MUST_EXIST, frame);
+  if (path.empty()) return 1;
+
+  std::vector<uint8_t> bytes;
+  if (!ReadLevelFile(FileSystemPath(path), &bytes)) {
+    wxMessageBox("Unable to load exported level.", "Error", wxOK | wxICON_ERROR, frame);
+    return 1;
+  }
+  ImportLevelRecord(bytes.data(), bytes.size(), &levels.Level(target));
+  modified = 1;
+  return 0;
+}
+
+int MirkApp::ExportLevel(bool batch, int index) {
+  if (!romLoaded) return 1;
+  const int source = batch ? index : frame->CurrentLevel();
+  // A save-style selector, for GTK's open-style one accepts only files that exist; an existing
+  // file is replaced without a question, like the files of Export All.
+  const wxString path = batch ? kBatchFolder + LevelFileName(index)
+                              : SelectFile("Export Level", LevelFileName(source), kLevelWildcard,
+                                           wxFD_SAVE, frame);
+  if (path.empty()) return 1;
+
+  uint8_t bytes[kLevelFileSize];
+  ExportLevelRecord(levels.Level(source), bytes);
+  if (!WriteFileReplacing(FileSystemPath(path), bytes, sizeof bytes)) {
+    wxMessageBox("Unable to save exported level.", "Error", wxOK | wxICON_ERROR, frame);
+    return 1;
+  }
+  return 0;
+}

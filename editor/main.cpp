@@ -1,0 +1,3 @@
+#include "editor/mirk_app.h"
+
+wxIMPLEMENT_APP(MirkApp);

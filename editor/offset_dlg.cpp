@@ -1,0 +1,98 @@
+#include "editor/offset_dlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+const char* const kRowLabels[OffsetDlg::kRows] = {"Level Start:", "Level Stop:", "Graphics:",
+                                                   "Palettes:", "Level Number:"};
+int32_t RomOffsets::* const kRowFields[OffsetDlg::kRows] = {
+    &RomOffsets::LevStrt, &RomOffsets::LevStop, &RomOffsets::Graphic, &RomOffsets::Palette,
+    &RomOffsets::TstLvlNum};
+constexpr int kLevelNumberRow = 4;
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(OffsetDlg, wxDialog)
+  EVT_BUTTON(OffsetDlg::ID_ORIGINAL, OffsetDlg::OnOriginal)
+  EVT_BUTTON(OffsetDlg::ID_EXPANDED, OffsetDlg::OnExpanded)
+wxEND_EVENT_TABLE()
+
+OffsetDlg::OffsetDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size)
+    : wxDialog(parent, id, title, pos, size, wxDEFAULT_DIALOG_STYLE) {
+  // Keyboard traversal follows the order of creation.
+  okButton = new wxButton(this, wxID_OK, wxEmptyString);
+  cancelButton = new wxButton(this, wxID_CANCEL, wxEmptyString);
+  presetsBox = new wxStaticBox(this, wxID_ANY, "Presets");
+  originalButton = new wxButton(this, ID_ORIGINAL, "Original");
+  expandedButton = new wxButton(this, ID_EXPANDED, "Expanded");
+  for (int i = 0; i < kRows; ++i) {
+    rows[i].label = new wxStaticText(this, wxID_ANY, kRowLabels[i]);
+    rows[i].field = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+  }
+  SetTitle("File Offsets");
+
+  auto* presets = new wxStaticBoxSizer(presetsBox, wxHORIZONTAL);
+  presets->Add(originalButton, 1, wxLEFT | wxTOP | wxBOTTOM, 3);
+  presets->Add(expandedButton, 1, wxALL, 3);
+
+  // wxEXPAND already makes the grid as wide as the column, so it needs no centring.
+  auto* grid = new wxFlexGridSizer(kRows, 2, 8, 8);
+  for (const Row& row : rows) {
+    grid->Add(row.label, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    grid->Add(row.field, 0, wxEXPAND, 0);
+  }
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(cancelButton, 1, wxEXPAND, 0);
+  buttons->Add(okButton, 1, wxEXPAND | wxLEFT, 8);
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(presets, 0, wxEXPAND, 0);
+  column->Add(grid, 0, wxEXPAND | wxTOP, 8);
+  column->Add(buttons, 0, wxEXPAND | wxTOP, 8);
+
+  auto* outer = new wxBoxSizer(wxHORIZONTAL);
+  outer->Add(column, 1, wxEXPAND | wxALL, 8);
+  SetSizerAndFit(outer);
+  Layout();
+}
+
+OffsetDlg::~OffsetDlg() = default;
+
+void OffsetDlg::FillFields() {
+  for (int i = 0; i < kRows; ++i) {
+    // A negative value shows as its 32-bit two's complement, which does not parse back.
+    rows[i].field->ChangeValue(
+        wxString::Format("%X", static_cast<unsigned>(offsets.*kRowFields[i])));
+  }
+}
+
+int OffsetDlg::ShowModal() {
+  FillFields();
+  const int result = wxDialog::ShowModal();
+  if (result != wxID_OK) return result;
+  // A field without a number gives 0, except the level number, which keeps its value.
+  for (int i = 0; i < kRows; ++i) {
+    if (i != kLevelNumberRow) offsets.*kRowFields[i] = 0;
+  }
+  for (int i = 0; i < kRows; ++i) {
+    ParseHexOffset(rows[i].field->GetValue().ToStdString(wxConvUTF8), &(offsets.*kRowFields[i]));
+  }
+  RepairLevelStop(&offsets);
+  return result;
+}
+
+void OffsetDlg::ApplyPreset(const RomOffsets& preset) {
+  offsets = preset;
+  FillFields();
+}
+
+void OffsetDlg::OnOriginal(wxCommandEvent&) { ApplyPreset(kOriginalOffsets); }
+
+void OffsetDlg::OnExpanded(wxCommandEvent&) { ApplyPreset(kExpandedOffsets); }

@@ -1,0 +1,72 @@
+#include "editor/tile_views.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include "editor/mirk_app.h"
+
+namespace {
+
+constexpr int kBlockSize = 32;
+
+void FillWithWorkspace(wxDC& dc) {
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
+  dc.Clear();
+  dc.SetBackground(wxNullBrush);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MirkTileset, wxWindow)
+  EVT_PAINT(MirkTileset::OnPaint)
+  EVT_LEFT_DOWN(MirkTileset::OnPick)
+  EVT_RIGHT_DOWN(MirkTileset::OnPick)
+wxEND_EVENT_TABLE()
+
+MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetClientSize(kBlockSize * kCellKinds, kBlockSize);
+  SetMinSize(GetSize());
+}
+
+void MirkTileset::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  if (wxGetApp().IsRomLoaded()) {
+    for (int kind = 0; kind < kCellKinds; ++kind) wxGetApp().Tiles().DrawBlock(kind, dc, kind, 0, 1);
+  } else {
+    FillWithWorkspace(dc);
+  }
+}
+
+void MirkTileset::OnPick(wxMouseEvent& event) {
+  // Only the horizontal position counts; anything outside the ten blocks picks kind 0.
+  int kind = event.GetPosition().x / kBlockSize;
+  if (kind < 0 || kind > kCellKinds - 1) kind = 0;
+  wxGetApp().SetCurrentTile(kind);
+}
+
+wxBEGIN_EVENT_TABLE(MirkSelWnd, wxWindow)
+  EVT_PAINT(MirkSelWnd::OnPaint)
+wxEND_EVENT_TABLE()
+
+MirkSelWnd::MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetClientSize(kBlockSize, kBlockSize);
+  SetMinSize(GetSize());
+}
+
+void MirkSelWnd::SetTile(int32_t kind) {
+  tile = kind;
+  Refresh(false);
+}
+
+void MirkSelWnd::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  if (wxGetApp().IsRomLoaded()) {
+    wxGetApp().Tiles().DrawBlock(tile, dc, 0, 0, 1);
+  } else {
+    FillWithWorkspace(dc);
+  }
+}
