@@ -8,9 +8,9 @@
 #include <random>
 #include <tuple>
 
-#include "level/demo_rom.h"
-#include "level/rom_offsets.h"
-#include "level/rom_write.h"
+#include "demo/demo_rom.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_write.h"
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
 

@@ -1,0 +1,103 @@
+#include "rom/rom_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+Bytes ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RomBackup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("mirk_backup_test_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    rom = (folder / "demo.nes").string();
+    WriteAll(rom, contents);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string Backup() {
+    std::string path, error, warning;
+    EXPECT_TRUE(BackupRom(rom, &path, &error, &warning)) << error;
+    EXPECT_EQ(warning, "");
+    return path;
+  }
+
+  fs::path folder;
+  std::string rom;
+  Bytes contents{'N', 'E', 'S', 0x1A, 0, 1, 2};
+};
+
+TEST_F(RomBackup, CopiesTheRomIntoAFolderBesideItNamedAfterIt) {
+  const std::string path = Backup();
+  EXPECT_EQ(BackupFolderOf(rom), (folder / "demo.nes backups").string());
+  EXPECT_EQ(fs::path(path).parent_path(), folder / "demo.nes backups");
+  const std::string name = fs::path(path).filename().string();
+  // "demo 2026-12-15T06-42-03.123456Z.nes"
+  EXPECT_EQ(name.size(), 36u) << name;
+  EXPECT_EQ(name.substr(0, 5), "demo ");
+  EXPECT_EQ(name.substr(name.size() - 5), "Z.nes");
+  EXPECT_EQ(ReadAll(path), contents);
+  EXPECT_EQ(BackupFolderOf("plain"), "plain backups");
+}
+
+TEST_F(RomBackup, KeepsTheLatestTenAndLeavesOtherFilesAlone) {
+  const fs::path backups = folder / "demo.nes backups";
+  fs::create_directories(backups);
+  WriteAll(backups / "notes.txt", {'x'});
+  WriteAll(backups / "other 2026-01-01T00-00-00.000000Z.nes", {'y'});  // another ROM's backup
+  std::vector<std::string> made;
+  for (int i = 0; i < 11; ++i) {
+    contents.push_back(static_cast<char>(i));
+    WriteAll(rom, contents);
+    made.push_back(fs::path(Backup()).filename().string());
+  }
+  std::vector<std::string> expected(made.begin() + 1, made.end());  // the eleventh removed the first
+  expected.push_back("notes.txt");
+  expected.push_back("other 2026-01-01T00-00-00.000000Z.nes");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(backups), expected);
+  EXPECT_EQ(ReadAll(backups / made.back()), contents);
+}
+
+TEST_F(RomBackup, AFileInTheWayOfTheFolderRefusesTheBackup) {
+  WriteAll(folder / "demo.nes backups", {'f'});
+  std::string path, error, warning;
+  EXPECT_FALSE(BackupRom(rom, &path, &error, &warning));
+  EXPECT_NE(error.find("a file of that name is in the way"), std::string::npos) << error;
+  EXPECT_NE(error.find("demo.nes backups"), std::string::npos) << error;
+}
+
+TEST_F(RomBackup, AMissingRomIsNotBackedUp) {
+  std::string path, error, warning;
+  EXPECT_FALSE(BackupRom((folder / "missing.nes").string(), &path, &error, &warning));
+  EXPECT_NE(error.find("cannot back up the ROM: cannot open"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(folder / "missing.nes backups"));
+}
+
+}  // namespace
