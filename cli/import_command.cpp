@@ -1,23 +1,33 @@
 // mirk import: the editor's level files into levels of the ROM, saved as the editor saves.
 
+#include <cstdio>
 #include <memory>
 
 #include "cli/commands.h"
 #include "cli/level_folder.h"
 #include "cli/rom_source.h"
 #include "level/level_file.h"
+#include "rom/rom_backup.h"
 #include "rom/rom_write.h"
 
 namespace {
 
-// The editor's save: the count and its size check, the second encoding and its check, then only
-// the bytes the stream needs, in place. The test level number byte is left alone.
-int SaveLevels(const std::string& romPath, LoadedRom* rom) {
+// The editor's save: the count and its size check, the second encoding and its check, a backup
+// of the ROM unless told not to, then only the bytes the stream needs, in place. The test level
+// number byte is left alone.
+int SaveLevels(const std::string& romPath, LoadedRom* rom, bool backup) {
   EncodedLevels encoded;
   if (!EncodeForSave(rom->levels, rom->regions.levelDataLength, &encoded)) {
     return ReportFailure(romPath, "Maps cannot be compressed to a small enough size. Maps compress to " +
                                       std::to_string(encoded.bits) + " bits. Maximum is " +
                                       std::to_string(encoded.budget) + " bits.");
+  }
+  if (backup) {
+    std::string backupPath, error, warning;
+    if (!BackupRom(romPath, &backupPath, &error, &warning)) {
+      return ReportFailure(romPath, error + "; nothing was written (--no-backup writes without one)");
+    }
+    if (!warning.empty()) std::fprintf(stderr, "mirk: warning: %s\n", warning.c_str());
   }
   switch (WriteRomBytes(romPath, rom->offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size())) {
     case RomWriteError::None:
@@ -38,7 +48,7 @@ int SaveLevels(const std::string& romPath, LoadedRom* rom) {
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir"}), {"--all"}, &parsed, &error)) {
+  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir"}), {"--all", "--no-backup"}, &parsed, &error)) {
     return ReportUsageError(error);
   }
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
@@ -74,23 +84,26 @@ int RunImport(const Arguments& args) {
     LevelRecord& record = rom->levels.Level(all ? static_cast<int>(i) : index);
     ImportLevelRecord(files[i].data(), files[i].size(), &record);
   }
-  return SaveLevels(romPath, rom.get());
+  return SaveLevels(romPath, rom.get(), !has("--no-backup"));
 }
 
 }  // namespace
 
 const Command kImportCommand = {
     "import", "read the editor's level files into levels and save them into the ROM",
-    "Usage: mirk import ROM --level N FILE.mirk [--preset original|expanded | --offsets LIST]\n"
-    "       mirk import ROM --all --dir DIR [--preset original|expanded | --offsets LIST]\n"
+    "Usage: mirk import ROM --level N FILE.mirk [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk import ROM --all --dir DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "\n"
     "Reads the level file FILE.mirk into level N (1 to 50), or \"Level 1.mirk\" to\n"
     "\"Level 50.mirk\" from the folder DIR into every level, by the editor's import rules, then\n"
     "saves the levels into the ROM as the editor saves them. Nothing is written when a file\n"
     "cannot be read or the levels do not fit the level data region. The test level number\n"
-    "byte is not touched.\n"
+    "byte is not touched. Before the ROM is written, a copy of it as it was goes into a folder\n"
+    "beside it named after it (\"demo.nes backups\" for demo.nes), where the ten latest copies\n"
+    "are kept; when no copy can be made, nothing is written.\n"
     "\n"
     "Options:\n"
     "  --level N FILE.mirk          one file into level N\n"
-    "  --all --dir DIR              every level from the folder DIR\n" MIRK_OFFSETS_HELP,
+    "  --all --dir DIR              every level from the folder DIR\n"
+    "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
     RunImport};

@@ -146,9 +146,10 @@ TEST_F(MirkCorpusTest, AFailedWriteIsReportedChangesNothingAndTheNextSaveWorks) 
   EXPECT_EQ(full.exitStatus, 1);
   EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
 
-  // The first 100 bytes of the stream go in, then the file may grow no further.
+  // The first 100 bytes of the stream go in, then the file may grow no further (no backup: its
+  // copy of the ROM would already meet the limit).
   const rlim_t limit = static_cast<rlim_t>(kOriginalOffsets.LevStrt) + 100;
-  const MirkRun partial = RunMirk({"import", rom, "--level", "1", level}, limit);
+  const MirkRun partial = RunMirk({"import", rom, "--level", "1", level, "--no-backup"}, limit);
   EXPECT_EQ(partial.exitStatus, 1);
   EXPECT_NE(partial.err.find(rom), std::string::npos) << partial.err;
   EXPECT_TRUE(ReadFileBytes(rom) == image) << "a failed save must leave the ROM as it was";
