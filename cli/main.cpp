@@ -18,6 +18,7 @@ const Command* const kCommands[] = {
     &kExportCommand,
     &kImportCommand,
     &kDemoCommand,
+    &kPatchCommand,
 };
 
 void PrintOverview(std::FILE* out) {

@@ -414,7 +414,7 @@ TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
 TEST(MirkRomUsage, HelpListsEveryCommand) {
   const MirkRun help = RunMirk({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char* command : {"info", "dump", "render", "sheet", "export", "import", "demo"}) {
+  for (const char* command : {"info", "dump", "render", "sheet", "export", "import", "demo", "patch"}) {
     EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
     const MirkRun own = RunMirk({command, "--help"});
     EXPECT_EQ(own.exitStatus, 0);

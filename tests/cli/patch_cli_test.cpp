@@ -1,0 +1,168 @@
+// mirk patch and the backups of mirk import, run as a user runs them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/demo_rom.h"
+#include "level/level_file.h"
+#include "mirk_runner.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_write.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class MirkPatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = MakeScratchFolder();
+    ASSERT_FALSE(folder.empty());
+    original = MakeDemoRom();
+    Write("demo.nes", original);
+    // Three levels edited and saved as the editor saves them.
+    auto levels = std::make_unique<LevelSet>();
+    MakeDemoLevels(levels.get());
+    for (int l : {0, 24, 49}) {
+      for (int x = 0; x < kColumns; ++x) levels->Level(l).cells[2][x] = kDemoGold;
+    }
+    EncodedLevels encoded;
+    ASSERT_TRUE(EncodeForSave(*levels, kOriginalOffsets.LevStop - kOriginalOffsets.LevStrt, &encoded));
+    edited = original;
+    std::copy(encoded.bytes.begin(), encoded.bytes.end(), edited.begin() + kOriginalOffsets.LevStrt);
+    Write("edited.nes", edited);
+  }
+  void TearDown() override { RemoveFolder(folder); }
+
+  std::string Path(const std::string& name) const { return folder + "/" + name; }
+  void Write(const std::string& name, const Bytes& bytes) const { WriteFileBytes(Path(name), bytes.data(), bytes.size()); }
+
+  std::string folder;
+  Bytes original;
+  Bytes edited;
+};
+
+TEST_F(MirkPatch, CreateThenApplyGivesTheEditedRomByteForByte) {
+  for (const std::string patch : {"x.bps", "x.ips", "X.IPS"}) {
+    const MirkRun create = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path(patch)});
+    ASSERT_EQ(create.exitStatus, 0) << create.err;
+    EXPECT_EQ(create.out + create.err, "");
+    // Editing level 1 moves the stream of every later level, but nothing outside the region.
+    EXPECT_LT(ReadFileBytes(Path(patch)).size(), std::size_t(kOriginalOffsets.LevStop - kOriginalOffsets.LevStrt));
+
+    const MirkRun apply = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
+    ASSERT_EQ(apply.exitStatus, 0) << apply.err;
+    EXPECT_TRUE(ReadFileBytes(Path("out.nes")) == edited) << patch;
+    EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == original) << "the ROM patched is not changed";
+  }
+  EXPECT_EQ(ReadFileBytes(Path("x.ips")).size(), ReadFileBytes(Path("X.IPS")).size());
+}
+
+TEST_F(MirkPatch, ABpsPatchForAnotherRomIsRefusedAndNothingIsWritten) {
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("x.bps")}).exitStatus, 0);
+  Bytes other = original;
+  other[100] ^= 1;
+  Write("other.nes", other);
+  Write("out.nes", {'o', 'l', 'd'});
+  const MirkRun run = RunMirk({"patch", "apply", Path("other.nes"), Path("x.bps"), Path("out.nes")});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err.rfind("mirk: " + Path("other.nes") + ": this patch is for another ROM", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFileBytes(Path("out.nes")), (Bytes{'o', 'l', 'd'}));
+}
+
+TEST_F(MirkPatch, ADamagedOrForeignPatchIsRefusedNamingThePatch) {
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("x.bps")}).exitStatus, 0);
+  Bytes damaged = ReadFileBytes(Path("x.bps"));
+  damaged[damaged.size() / 2] ^= 0x40;
+  Write("damaged.bps", damaged);
+  Write("garbage.bin", original);
+  for (const char* patch : {"damaged.bps", "garbage.bin"}) {
+    const MirkRun run = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind("mirk: " + Path(patch) + ": ", 0), 0u) << run.err;
+    EXPECT_FALSE(FileExists(Path("out.nes")));
+  }
+}
+
+TEST_F(MirkPatch, FilesOver16MiBAreRefused) {
+  const Bytes big(16 * 1024 * 1024 + 1, 0);
+  Write("big.nes", big);
+  const MirkRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("big.nes"), Path("x.ips")});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("up to 16 MiB"), std::string::npos) << run.err;
+  EXPECT_FALSE(FileExists(Path("x.ips")));
+}
+
+TEST_F(MirkPatch, AFailedWriteLeavesNoPatch) {
+  // A file size limit below the patch's size (and above the message's).
+  const MirkRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("x.bps")}, 1000);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err.rfind("mirk: " + Path("x.bps") + ": cannot write", 0), 0u) << run.err;
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "edited.nes"}));
+}
+
+class WrongPatchUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(WrongPatchUsage, PrintsTheUsageTextAndExitsTwo) {
+  const MirkRun run = RunMirk(GetParam());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("Usage: mirk patch"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirk, WrongPatchUsage,
+                         ::testing::Values(std::vector<std::string>{"patch"},
+                                           std::vector<std::string>{"patch", "create", "a.nes", "b.nes"},
+                                           std::vector<std::string>{"patch", "create", "a.nes", "b.nes", "x.ups"},
+                                           std::vector<std::string>{"patch", "make", "a.nes", "b.nes", "x.ips"},
+                                           std::vector<std::string>{"patch", "apply", "a", "b", "c", "d"}));
+
+// mirk import takes a backup of the ROM before writing into it.
+class MirkImportBackup : public MirkPatch {
+ protected:
+  void SetUp() override {
+    MirkPatch::SetUp();
+    Bytes file(kLevelFileSize, 0);
+    file[0] = 1;
+    WriteFileBytes(Path("one.mirk"), file.data(), file.size());
+  }
+  MirkRun Import(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args{"import", Path("demo.nes"), "--level", "1", Path("one.mirk")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunMirk(args);
+  }
+};
+
+TEST_F(MirkImportBackup, CopiesTheRomAsItWasBesideIt) {
+  const MirkRun run = Import();
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::vector<std::string> backups = FolderEntries(Path("demo.nes backups"));
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].rfind("demo ", 0), 0u) << backups[0];
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == original);
+  EXPECT_FALSE(ReadFileBytes(Path("demo.nes")) == original) << "the import was saved";
+}
+
+TEST_F(MirkImportBackup, NoBackupWritesWithoutOne) {
+  const MirkRun run = Import({"--no-backup"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_FALSE(FileExists(Path("demo.nes backups")));
+  EXPECT_FALSE(ReadFileBytes(Path("demo.nes")) == original);
+}
+
+TEST_F(MirkImportBackup, NoBackupFolderNoWrite) {
+  Write("demo.nes backups", {'x'});
+  const MirkRun run = Import();
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "mirk: " + Path("demo.nes") + ": cannot create the backup folder \"" +
+                         Path("demo.nes backups") +
+                         "\": a file of that name is in the way; nothing was written (--no-backup writes "
+                         "without one)\n");
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == original);
+}
+
+}  // namespace
