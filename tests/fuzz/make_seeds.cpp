@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/: level data regions
 // encoded from level sets that use every row coding, level files exported from them, the texts
-// of the offsets fields, and CHR and palette patterns. Everything comes from our own code.
+// of the offsets fields, CHR and palette patterns, and patches. Everything comes from our own code.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "level/level_file.h"
 #include "level/level_set.h"
+#include "patch/patch.h"
 
 namespace fs = std::filesystem;
 
@@ -156,5 +158,30 @@ int main(int argc, char** argv) {
   WriteSeed(romRead, "cut", withOffsets(0x2A88, 0x400A, 0x5610, 0x38E, 0x663, 0, RandomBytes(0x3000, 19)));
   WriteSeed(romRead, "huge_region", withOffsets(0x10, 0, 0x100, 0x20, 0x30, 1, RandomBytes(0x4000, 23)));
   WriteSeed(romRead, "reversed", withOffsets(0x200, 0x100, 0, 0x10, 0x20, 0, RandomBytes(0x400, 29)));
+
+  // Patches of both formats behind their source: its length in two bytes, then the source.
+  const fs::path patchApply = root / "patch_apply";
+  const std::vector<uint8_t> source = RandomBytes(300, 31);
+  std::vector<uint8_t> runs = source;
+  std::fill(runs.begin() + 20, runs.begin() + 120, 0x5A);
+  runs[200] ^= 0xFF;
+  std::vector<uint8_t> longer = runs;
+  longer.resize(400, 0x11);
+  const std::vector<std::vector<uint8_t>> targets = {source, runs, longer, std::vector<uint8_t>(runs.begin(), runs.begin() + 150)};
+  int made = 0;
+  for (PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
+    for (const std::vector<uint8_t>& target : targets) {
+      std::vector<uint8_t> bytes{static_cast<uint8_t>(source.size() >> 8), static_cast<uint8_t>(source.size())};
+      bytes.insert(bytes.end(), source.begin(), source.end());
+      std::vector<uint8_t> patch;
+      std::string error;
+      if (CreatePatch(format, source, target, &patch, &error) != PatchStatus::Ok) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      bytes.insert(bytes.end(), patch.begin(), patch.end());
+      WriteSeed(patchApply, "patch_" + std::to_string(made++), bytes);
+    }
+  }
   return 0;
 }
