@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtest-dev googletest libpng-dev libx11-dev
+packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtest-dev googletest libpng-dev zlib1g-dev libx11-dev
           xvfb xauth clang libclang-rt-14-dev)
 
 missing=()
