@@ -81,9 +81,9 @@ const Command kPatchCommand = {
     "checked by applying it to ORIGINAL in memory before it is written.\n"
     "\n"
     "apply applies an IPS or BPS patch (told by its first bytes) to ROM and writes the result\n"
-    "to OUT; ROM is not changed. A BPS patch is refused when it is damaged or was made for\n"
-    "another ROM, and its result is checked before anything is written. IPS patches carry no\n"
-    "checksum: the ROM they were made for cannot be told.\n"
+    "to OUT; ROM stays as it is unless OUT names it. A BPS patch is refused when it is damaged\n"
+    "or was made for another ROM, and its result is checked before anything is written. IPS\n"
+    "patches carry no checksum: the ROM they were made for cannot be told.\n"
     "\n"
     "Files of up to 16 MiB are covered. IPS patches shorten files by the common truncation\n"
     "extension: three bytes after \"EOF\" give the new length.\n",
