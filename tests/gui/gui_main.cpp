@@ -95,8 +95,13 @@ void RestartEditor() {
 }
 
 bool CloseEditor() {
-  Frame().Close(false);
+  // An accepted close destroys the frame at the next idle time, which a loaded machine may reach
+  // only after several pumps; a vetoed close leaves it in place at once.
+  const bool accepted = Frame().Close(false);
   PumpEvents();
+  for (int pumps = 0; accepted && pumps < 200 && wxTopLevelWindows.Find(App().frame) != nullptr; ++pumps) {
+    PumpEvents(10);
+  }
   if (wxTopLevelWindows.Find(App().frame) != nullptr) return false;
   App().frame = nullptr;
   return true;
