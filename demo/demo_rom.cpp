@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "demo/program_bank.h"
 #include "rom/rom_offsets.h"
 
 namespace {
@@ -314,8 +315,11 @@ void MakeDemoLevels(LevelSet* levels) {
 
 std::vector<uint8_t> MakeDemoRom() {
   std::vector<uint8_t> rom(kDemoRomSize, 0);
-  const uint8_t header[8] = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0};  // 1 PRG bank, 1 CHR bank, mapper 0
+  // 1 PRG bank, 1 CHR bank, mapper 0, vertical mirroring (the level spans two nametables side by
+  // side).
+  const uint8_t header[8] = {'N', 'E', 'S', 0x1A, 1, 1, 0x01, 0};
   std::memcpy(rom.data(), header, sizeof header);
+  std::memcpy(&rom[kDemoHeaderSize], kDemoProgramBank, kDemoProgramBankSize);
 
   const RomOffsets& at = kOriginalOffsets;
   MakeDemoPalette(&rom[static_cast<std::size_t>(at.Palette)]);

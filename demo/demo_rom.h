@@ -7,9 +7,10 @@
 #include "level/level_set.h"
 
 // Our demo ROM: the "Original" layout (16-byte iNES header, one 16 KB PRG bank, one 8 KB CHR
-// bank) holding our own tiles, palette and 50 levels. Everything it holds is made by the code
-// below and is the same on every run.
-constexpr std::size_t kDemoRomSize = 16 + 16384 + 8192;  // 24,592
+// bank) holding our own program (demo/program.s), tiles, palette and 50 levels. Everything it
+// holds is made by our code and is the same on every run.
+constexpr std::size_t kDemoHeaderSize = 16;
+constexpr std::size_t kDemoRomSize = kDemoHeaderSize + 16384 + 8192;  // 24,592
 
 // The eight tile kinds as the demo's art draws them; 8 and 9 are the two sprite figures.
 enum DemoTile : uint8_t {
