@@ -70,6 +70,7 @@ frameCount: .res 1
 nmiReady:   .res 1        ; main loop to NMI: OAM buffer and scroll are ready
 pad:        .res 1
 padPressed: .res 1
+buttons:    .res 1
 rotation:   .res 1
 figures:    .res 1
 colBase:    .res 1
@@ -184,8 +185,10 @@ Reset:
 
 MainLoop:
     jsr WaitFrame
-    jsr ReadPad
     lda padPressed
+    ldx #0
+    stx padPressed
+    sta buttons
     and #BUTTON_A
     beq @notNext
     ldx shownLevel
@@ -198,7 +201,7 @@ MainLoop:
     jsr ShowLevel
     jmp MainLoop
 @notNext:
-    lda padPressed
+    lda buttons
     and #BUTTON_B
     beq @notPrevious
     ldx shownLevel
@@ -231,9 +234,13 @@ WaitNmi:
     beq @wait
     rts
 
+; Reads the pad every frame, also while a level is being drawn, so no press is missed.
 Nmi:
     pha
+    txa
+    pha
     inc frameCount
+    jsr ReadPad
     lda nmiReady
     beq @done
     lda #0
@@ -253,10 +260,13 @@ Nmi:
     sta nmiReady
 @done:
     pla
+    tax
+    pla
 Irq:
     rti
 
-; pad: buttons held (A B Select Start Up Down Left Right from bit 7); padPressed: newly held.
+; pad: buttons held (A B Select Start Up Down Left Right from bit 7); padPressed: the buttons
+; pressed since the main loop last looked.
 ReadPad:
     lda pad
     tax
@@ -273,6 +283,7 @@ ReadPad:
     txa
     eor #$FF
     and pad
+    ora padPressed
     sta padPressed
     rts
 
@@ -508,8 +519,8 @@ SkipRow:
     jmp SkipEntries
 
 ; Reads over entries of a 1 flag and 8 bits (a run's length and kind, or a sparse entry's kind
-; and column) and the 0 flag after them. Each entry ends at the bit its flag started, one byte on,
-; so only the flags at that bit are looked at.
+; and column) and the 0 flag after them. Only the flags are looked at: each lies 9 bits, one
+; byte and one bit, after the one before.
 SkipEntries:
     ldx bitIndex
     lda bitMasks,x
@@ -526,6 +537,17 @@ SkipEntries:
     lda (streamPtr),y
     and flag
     beq @last
+    inc streamPtr
+    bne @bit
+    inc streamPtr+1
+@bit:
+    inc bitIndex
+    lsr flag
+    bne @entry
+    lda #0                     ; past the byte's last bit: the next byte's first
+    sta bitIndex
+    lda #$80
+    sta flag
     inc streamPtr
     bne @entry
     inc streamPtr+1
