@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "demo/demo_rom.h"
+#include "rom/rom_offsets.h"
 
 namespace {
 
@@ -32,6 +34,25 @@ TEST(DemoLevels, EveryFigureStandsAloneOnGround) {
     for (const auto& row : level.cells)
       for (uint8_t kind : row) ASSERT_LT(kind, kTileKinds);
   }
+}
+
+// The program finds the levels through two immediate operands (LDA #low, LDA #high) at file
+// offsets 1,834 and 1,838, the bytes an expander rewrites to $8000: they must hold the CPU
+// address of the level data region, which the one PRG bank maps at $C000.
+TEST(DemoRom, LevelAddressOperandsPointAtTheLevelDataRegion) {
+  const std::vector<uint8_t> rom = MakeDemoRom();
+  ASSERT_EQ(rom.size(), kDemoRomSize);
+  const int address = 0xC000 + kOriginalOffsets.LevStrt - static_cast<int>(kDemoHeaderSize);
+  constexpr uint8_t kLoadImmediate = 0xA9;
+  EXPECT_EQ(rom[1833], kLoadImmediate);
+  EXPECT_EQ(rom[1834], address & 0xFF);
+  EXPECT_EQ(rom[1837], kLoadImmediate);
+  EXPECT_EQ(rom[1838], address >> 8);
+  EXPECT_EQ(rom[6] & 0x01, 1) << "vertical mirroring";
+  // The reset vector points into the program, below the level data region.
+  const int reset = rom[kDemoHeaderSize + 0x3FFC] | rom[kDemoHeaderSize + 0x3FFD] << 8;
+  EXPECT_GE(reset, 0xC000);
+  EXPECT_LT(reset, 0xC000 + kOriginalOffsets.LevStrt - static_cast<int>(kDemoHeaderSize));
 }
 
 }  // namespace
