@@ -23,6 +23,7 @@ const Command kDemoCommand = {
     "demo", "write our demo ROM",
     "Usage: mirk demo OUT.nes\n"
     "\n"
-    "Writes our demo ROM to OUT.nes: the \"Original\" layout with our own tiles, palette and\n"
-    "50 levels. An existing file is replaced.\n",
+    "Writes our demo ROM to OUT.nes: the \"Original\" layout with our own tiles, palette,\n"
+    "50 levels and an NES program that shows the level named by the test level number byte\n"
+    "(d-pad: scroll, A: next level, B: previous level). An existing file is replaced.\n",
     RunDemo};
