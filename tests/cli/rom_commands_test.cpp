@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "demo/program_bank.h"
 #include "level/level_file.h"
 #include "mirk_runner.h"
 #include "render/tile_pixels.h"
@@ -89,11 +90,11 @@ TEST_F(RomCommands, DemoIsTheOriginalLayoutWithReadableArtAndValidLevelsWithinBu
   const Bytes demo = ReadFileBytes(Path("out.nes"));
   ASSERT_EQ(demo.size(), 24592u);
   EXPECT_EQ(demo, rom) << "the demo ROM is the same on every run";
-  const Bytes header{'N', 'E', 'S', 0x1A, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes header{'N', 'E', 'S', 0x1A, 1, 1, 0x01 /* vertical mirroring */, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_TRUE(std::equal(header.begin(), header.end(), demo.begin()));
   EXPECT_EQ(demo[0x663], 1);
 
-  // Nothing outside the header and the four regions.
+  // Outside the header and the four regions: our program in the PRG bank, zeros in the CHR bank.
   const RomOffsets& at = kOriginalOffsets;
   const auto inside = [](std::size_t i, int32_t start, std::size_t length) {
     return i >= static_cast<std::size_t>(start) && i < static_cast<std::size_t>(start) + length;
@@ -102,7 +103,7 @@ TEST_F(RomCommands, DemoIsTheOriginalLayoutWithReadableArtAndValidLevelsWithinBu
     if (inside(i, at.Palette, 32) || inside(i, at.Graphic, 640) || inside(i, at.LevStrt, kRegionLength) ||
         inside(i, at.TstLvlNum, 1))
       continue;
-    ASSERT_EQ(demo[i], 0) << "byte " << i;
+    ASSERT_EQ(demo[i], i < 16 + kDemoProgramBankSize ? kDemoProgramBank[i - 16] : 0) << "byte " << i;
   }
 
   // Ten blocks that differ clearly from each other.
