@@ -1,11 +1,11 @@
 ; The demo ROM's program: shows one of the 50 levels packed in the level data region.
 ;
 ; Mapper 0, one 16 KB PRG bank at $C000 (mirrored at $8000), vertical mirroring, so nametables
-; $2000 and $2400 lie side by side and hold the 448-pixel-wide level. The editor owns four
-; places of this bank and writes them after assembly: the palette, the test level number, the
-; level data region and (in CHR) the 40 tiles. The level data's address is loaded by two
-; immediate operands at fixed places, so an expanded image whose first PRG bank holds the levels
-; at $8000 runs once those two bytes say $8000.
+; $2000 and $2400 lie side by side and hold the 448-pixel-wide level. The ROM's own data fills
+; three places of this bank after assembly: the palette, the test level number and the level
+; data region; the 40 tiles lie in CHR. The level data's address is loaded by two immediate
+; operands at fixed places, so an expanded image whose first PRG bank holds the levels at $8000
+; runs once those two bytes say $8000.
 ;
 ; Controls: the d-pad scrolls, A shows the next level, B the previous one (both wrap).
 
@@ -43,7 +43,8 @@ SCROLL_X_MAX = COLUMNS * 16 - 256
 SCROLL_Y_MAX = 15         ; row 0's sprites need a screen line of at least 1
 SCROLL_Y_START = 8        ; the level fills NTSC's visible lines 8 to 231
 SCROLL_STEP  = 2
-STREAM_END   = $FFFA      ; the level data region ends before the vectors
+STREAM_END   = $FFFA      ; the level data region ends before the vectors (a stream at $8000
+                          ; ends long before $C000)
 
 KIND_GROUP  = 8
 KIND_SINGLE = 9
