@@ -345,12 +345,23 @@ int32_t LevelSet::Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds) {
   // entries as an earlier row set them, and a four-value row writes them as they are.
   uint8_t values[4] = {0, 0, 0, 0};
   for (int level = 0; level < kLevelCount; ++level) {
-    for (int row = 0; row < kRows; ++row) {
-      const int result = ChooseRowMode(level, row, values);
-      EncodeRow(stream, result, records[level].cells[row], values);
-    }
-    EncodeSprites(stream, records[level]);
+    EncodeLevel(stream, level, values);
     if (levelEnds != nullptr) levelEnds[level] = stream.BitCount();
   }
   return stream.BitCount();
+}
+
+int32_t LevelSet::LevelBits(int level) {
+  BitStream stream(nullptr, 0);
+  uint8_t values[4] = {0, 0, 0, 0};
+  EncodeLevel(stream, level, values);
+  return stream.BitCount();
+}
+
+void LevelSet::EncodeLevel(BitStream& stream, int level, uint8_t values[4]) {
+  for (int row = 0; row < kRows; ++row) {
+    const int result = ChooseRowMode(level, row, values);
+    EncodeRow(stream, result, records[level].cells[row], values);
+  }
+  EncodeSprites(stream, records[level]);
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct BitStream;
+
 constexpr int kLevelCount = 50;
 constexpr int kColumns = 28;
 constexpr int kRows = 14;
@@ -53,10 +55,17 @@ class LevelSet {
   void Decode(const uint8_t* data, int32_t length);
   // levelEnds, when given, receives for each of the 50 levels the stream position just past it.
   int32_t Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds = nullptr);
+  // The bits level `level` takes in the stream Encode would write now. Every row's coding depends
+  // on that row alone (the table that one encoding carries from row to row changes the values a
+  // row writes, never its length), so a level's share is the same wherever it stands and the
+  // whole stream is the sum of the fifty. Like Encode, it rewrites the level's hidden tiles.
+  int32_t LevelBits(int level);
   int ChooseRowMode(int level, int row, uint8_t values[4]);
   void MaskSprites(int level, int row, int fill);
 
  private:
+  void EncodeLevel(BitStream& stream, int level, uint8_t values[4]);
+
   LevelRecord records[kLevelCount];
 };
 static_assert(sizeof(LevelSet) == kLevelSetSize, "LevelSet is the 50 records back to back");
