@@ -22,7 +22,7 @@ const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
 wxString MirkApp::LevelFileName(int index) const { return wxString(::LevelFileName(index)); }
 
 int MirkApp::ImportLevel(bool batch, int index) {
-  if (!romLoaded) return 1;
+  if (!IsRomLoaded()) return 1;
   const int target = batch ? index : frame->CurrentLevel();
   const wxString path =
       batch ? kBatchFolder + LevelFileName(index)
@@ -35,13 +35,12 @@ int MirkApp::ImportLevel(bool batch, int index) {
     wxMessageBox("Unable to load exported level.", "Error", wxOK | wxICON_ERROR, frame);
     return 1;
   }
-  ImportLevelRecord(bytes.data(), bytes.size(), &levels.Level(target));
-  modified = 1;
+  document.ImportLevel(target, bytes.data(), bytes.size());
   return 0;
 }
 
 int MirkApp::ExportLevel(bool batch, int index) {
-  if (!romLoaded) return 1;
+  if (!IsRomLoaded()) return 1;
   const int source = batch ? index : frame->CurrentLevel();
   // A save-style selector, for GTK's open-style one accepts only files that exist; an existing
   // file is replaced without a question, like the files of Export All.
@@ -51,7 +50,7 @@ int MirkApp::ExportLevel(bool batch, int index) {
   if (path.empty()) return 1;
 
   uint8_t bytes[kLevelFileSize];
-  ExportLevelRecord(levels.Level(source), bytes);
+  ExportLevelRecord(document.Levels().Level(source), bytes);
   if (!WriteFileReplacing(FileSystemPath(path), bytes, sizeof bytes)) {
     wxMessageBox("Unable to save exported level.", "Error", wxOK | wxICON_ERROR, frame);
     return 1;

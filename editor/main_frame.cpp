@@ -9,15 +9,19 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "document/level_document.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
+#include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 
 namespace {
 
 constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
 constexpr int kSliderPage = 5;
+const char kTitle[] = "Mirk Toller";
+const wxColour kOverBudgetColour(0xC0, 0x00, 0x00);
 
 wxMenu* BuildFileMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
@@ -30,6 +34,29 @@ wxMenu* BuildFileMenu() {
   menu->AppendSeparator();
   menu->Append(kIdExit, "E&xit\tCtrl+X", wxEmptyString, wxITEM_NORMAL);
   return menu;
+}
+
+// Undo and Redo start disabled; their labels name the step they would undo or redo.
+wxMenu* BuildEditMenu() {
+  auto* menu = new wxMenu(wxEmptyString, 0);
+  menu->Append(kIdUndo, "&Undo\tCtrl+Z", wxEmptyString, wxITEM_NORMAL);
+  wxMenuItem* redo = menu->Append(kIdRedo, "&Redo\tCtrl+Y", wxEmptyString, wxITEM_NORMAL);
+  redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', kIdRedo));
+  menu->Enable(kIdUndo, false);
+  menu->Enable(kIdRedo, false);
+  return menu;
+}
+
+// "&Undo Paint\tCtrl+Z", or "&Undo\tCtrl+Z" when there is nothing to undo.
+wxString EditLabel(const char* verb, const std::string& step, const char* accelerator) {
+  wxString label = verb;
+  if (!step.empty()) label += " " + wxString::FromUTF8(step);
+  return label + "\t" + accelerator;
+}
+
+void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
+  if (menu->GetLabel(id) != label) menu->SetLabel(id, label);
+  if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
 }
 
 wxMenu* BuildLevelMenu() {
@@ -68,6 +95,8 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSaveTestLevelNumber, MirkFrame::OnToggleSaveTestLevelNumber)
   EVT_MENU(kIdOffsetDlgAtStart, MirkFrame::OnToggleOffsetDlgAtStart)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
+  EVT_MENU(kIdUndo, MirkFrame::OnUndo)
+  EVT_MENU(kIdRedo, MirkFrame::OnRedo)
   EVT_BUTTON(kIdLevelDown, MirkFrame::OnLevelDown)
   EVT_BUTTON(kIdLevelUp, MirkFrame::OnLevelUp)
   EVT_BUTTON(kIdSave, MirkFrame::OnSaveFile)
@@ -83,12 +112,17 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_COMMAND_SCROLL_CHANGED(kIdLevelSlider, MirkFrame::OnLevelScroll)
 wxEND_EVENT_TABLE()
 
-MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                     const wxSize& size, long /*style*/)
-    : wxFrame(parent, id, title, pos, size, kFrameStyle, "frame"), levelCount(kLevelCount) {
+MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow* parent, wxWindowID id,
+                     const wxString& title, const wxPoint& pos, const wxSize& size, long /*style*/)
+    : wxFrame(parent, id, title, pos, size, kFrameStyle, "frame"),
+      document(document_),
+      tiles(tiles_),
+      levelCount(kLevelCount) {
   optionsMenu = BuildOptionsMenu();
+  editMenu = BuildEditMenu();
   auto* menuBar = new wxMenuBar();
   menuBar->Append(BuildFileMenu(), "&File");
+  menuBar->Append(editMenu, "&Edit");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
   SetMenuBar(menuBar);
@@ -109,14 +143,17 @@ MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   levelUpButton = new wxButton(panel, kIdLevelUp, "Lvl +", wxDefaultPosition, wxDefaultSize, 0);
   saveButton = new wxButton(panel, kIdSave, "Save", wxDefaultPosition, wxDefaultSize, 0);
   testButton = new wxButton(panel, kIdTest, "Test", wxDefaultPosition, wxDefaultSize, 0);
-  map = new MirkMap(panel, wxID_ANY, wxSize(452, 228));
+  map = new MirkMap(panel, wxID_ANY, wxSize(452, 228), document, tiles);
   upperLine = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(30, 1), wxLI_HORIZONTAL);
-  selWnd = new MirkSelWnd(panel, wxID_ANY, wxSize(36, 35));
+  selWnd = new MirkSelWnd(panel, wxID_ANY, wxSize(36, 35), document, tiles);
   tileDivider = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(1, 30), wxLI_VERTICAL);
   lowerLine = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(30, 1), wxLI_HORIZONTAL);
-  tileset = new MirkTileset(panel, wxID_ANY, wxSize(324, 36));
+  tileset = new MirkTileset(panel, wxID_ANY, wxSize(324, 36), document, tiles);
+  budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+  // One line high also while empty, so that the window's size never depends on the text.
+  budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
 
-  SetTitle("Mirk Toller");
+  SetTitle(kTitle);
 
   auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
   buttonColumn->Add(levelUpButton, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
@@ -145,6 +182,7 @@ MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
   panelSizer = new wxBoxSizer(wxVERTICAL);
   panelSizer->Add(mapRow, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxLEFT | wxRIGHT, 8);
+  panelSizer->Add(budgetText, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);  // the window's only extra height
   panelSizer->Add(upperLine, 0, wxEXPAND | wxALL, 8);
   panelSizer->Add(tileRow, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 8);
   panelSizer->Add(levelSlider, 1, wxALIGN_CENTER_HORIZONTAL, 0);
@@ -171,10 +209,39 @@ MirkFrame::MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   testButton->Enable(false);
 
   SetIcon(wxIcon(mirk_icon_xpm));
+
+  document.SetChangeListener(this, [this] { OnDocumentChanged(); });
+  OnDocumentChanged();
+}
+
+MirkFrame::~MirkFrame() { document.RemoveChangeListener(this); }
+
+void MirkFrame::OnDocumentChanged() {
+  const wxString title = document.IsModified() ? wxString("*") + kTitle : wxString(kTitle);
+  if (GetTitle() != title) SetTitle(title);
+  UpdateEditItem(editMenu, kIdUndo, EditLabel("&Undo", document.UndoName(), "Ctrl+Z"), document.CanUndo());
+  UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
+  ShowBudget();
+}
+
+void MirkFrame::ShowBudget() {
+  wxString text;
+  bool fits = true;
+  if (document.IsOpen()) {
+    const BudgetFigures figures = document.Budget(currentLevel);
+    text = wxString::FromUTF8(BudgetLineText(figures));
+    fits = figures.Fits();
+  }
+  if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
+  const wxColour colour = fits ? budgetText->GetDefaultAttributes().colFg : kOverBudgetColour;
+  if (budgetText->GetForegroundColour() != colour) {
+    budgetText->SetForegroundColour(colour);
+    budgetText->Refresh();
+  }
 }
 
 void MirkFrame::SetLevel(int index, bool force) {
-  if (!wxGetApp().IsRomLoaded()) return;
+  if (!document.IsOpen()) return;
   if (index < 0) index = 0;
   if (index > kLevelCount - 1) index = kLevelCount - 1;
   if (!force && index == currentLevel) return;
@@ -182,6 +249,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   levelSlider->SetValue(index);
   map->SetLevel(index);
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
+  ShowBudget();
   panelSizer->Layout();
 }
 
@@ -225,9 +293,7 @@ void MirkFrame::OnClose(wxCloseEvent& event) {
 
 void MirkFrame::OnLoadFile(wxCommandEvent&) { wxGetApp().LoadRom(); }
 
-void MirkFrame::OnSaveFile(wxCommandEvent&) {
-  if (wxGetApp().SaveTestLevelNumber(1) == 0) wxGetApp().SaveMaps();
-}
+void MirkFrame::OnSaveFile(wxCommandEvent&) { wxGetApp().SaveRom(1); }
 
 void MirkFrame::OnCalculateBits(wxCommandEvent&) { wxGetApp().ShowBitCalculation(); }
 
@@ -242,8 +308,11 @@ void MirkFrame::OnImportLevel(wxCommandEvent&) {
 void MirkFrame::OnExportLevel(wxCommandEvent&) { wxGetApp().ExportLevel(false, 0); }
 
 void MirkFrame::OnImportAllLevels(wxCommandEvent&) {
+  // Every level imported is one step, undone at once.
+  document.BeginStep("Import All Levels");
   int index = 0;
   while (index < levelCount && wxGetApp().ImportLevel(true, index) == 0) ++index;
+  document.EndStep();
   if (index > 0) RefreshMap();  // a missing file ends the run; the levels before it stay
 }
 
@@ -267,9 +336,19 @@ void MirkFrame::OnLevelDown(wxCommandEvent&) { SetLevel(currentLevel - 1, false)
 void MirkFrame::OnLevelUp(wxCommandEvent&) { SetLevel(currentLevel + 1, false); }
 
 void MirkFrame::OnTest(wxCommandEvent&) {
-  const int number = CurrentLevel() + 1;
-  if (wxGetApp().SaveTestLevelNumber(number) == 0) wxGetApp().SaveMaps();
+  wxGetApp().SaveRom(CurrentLevel() + 1);
   wxGetApp().RunEmulator();  // also after a failure, which the user has already been told
 }
 
 void MirkFrame::OnLevelScroll(wxScrollEvent& event) { SetLevel(event.GetPosition(), false); }
+
+// Undo and redo show the level the step changed, redrawn: the one shown when the step changed it.
+void MirkFrame::OnUndo(wxCommandEvent&) {
+  const int level = document.Undo(currentLevel);
+  if (level >= 0) SetLevel(level, true);
+}
+
+void MirkFrame::OnRedo(wxCommandEvent&) {
+  const int level = document.Redo(currentLevel);
+  if (level >= 0) SetLevel(level, true);
+}

@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 
+class LevelDocument;
 class MirkMap;
 class MirkSelWnd;
 class MirkTileset;
@@ -17,6 +18,7 @@ class wxScrollEvent;
 class wxSlider;
 class wxStaticLine;
 class wxStaticText;
+class TileSheet;
 
 // Menu item and control ids of the main window.
 enum MirkId {
@@ -32,6 +34,8 @@ enum MirkId {
   kIdOffsetDlgAtStart = 10,
   kIdSelectEmulator = 11,
   kIdAbout = 12,
+  kIdUndo = 13,
+  kIdRedo = 14,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -40,14 +44,17 @@ enum MirkId {
 };
 
 // The editor's only top-level window: menus, level navigation, Save and Test, the texts that
-// tell what is loaded, and the map view, current-tile view and tile picker. Every command but
-// Exit and the level navigation forwards to the application object.
+// tell what is loaded, the bit budget line, and the map view, current-tile view and tile picker.
+// Every command but Exit, Undo, Redo and the level navigation forwards to the application
+// object. The window shows the document it is given and follows its changes: the budget line,
+// the Undo and Redo items and the unsaved mark in the title.
 class MirkFrame : public wxFrame {
  public:
   // The window always gets its fixed style (no resize border, no maximise box) and the title
   // "Mirk Toller", whatever `title` and `style` say.
-  MirkFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-            const wxSize& size, long style);
+  MirkFrame(LevelDocument& document, const TileSheet& tiles, wxWindow* parent, wxWindowID id,
+            const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+  ~MirkFrame() override;
 
   void OnRomLoaded(const wxString& romPath, const wxString& emulatorPath);
   void SetLevel(int index, bool force);
@@ -62,6 +69,7 @@ class MirkFrame : public wxFrame {
   MirkMap* MapView() const { return map; }
   MirkSelWnd* SelView() const { return selWnd; }
   MirkTileset* TilesetView() const { return tileset; }
+  wxStaticText* BudgetText() const { return budgetText; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -81,12 +89,22 @@ class MirkFrame : public wxFrame {
   void OnLevelUp(wxCommandEvent& event);
   void OnTest(wxCommandEvent& event);
   void OnLevelScroll(wxScrollEvent& event);
+  void OnUndo(wxCommandEvent& event);
+  void OnRedo(wxCommandEvent& event);
 
+  // Brings the budget line, the Undo and Redo items and the title up to date.
+  void OnDocumentChanged();
+  void ShowBudget();
+
+  LevelDocument& document;
+  const TileSheet& tiles;
   wxMenu* optionsMenu;
+  wxMenu* editMenu;
   wxStaticText* fileCaption;
   wxStaticText* fileNameText;
   wxStaticText* levelText;
   wxStaticText* infoText;
+  wxStaticText* budgetText;  // the bits of all levels against the budget, under the map
   wxButton* levelDownButton;
   wxButton* levelUpButton;
   wxButton* saveButton;

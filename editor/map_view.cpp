@@ -7,7 +7,9 @@
 #include <wx/region.h>
 #include <wx/settings.h>
 
+#include "document/level_document.h"
 #include "editor/mirk_app.h"
+#include "editor/tile_sheet.h"
 
 namespace {
 
@@ -29,8 +31,9 @@ wxBEGIN_EVENT_TABLE(MirkMap, wxWindow)
   EVT_MOUSE_CAPTURE_LOST(MirkMap::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
-MirkMap::MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
+MirkMap::MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document_,
+                 const TileSheet& tiles_)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
   SetClientSize(kClientWidth, kClientHeight);
   SetMinSize(GetSize());  // the sizer keeps the grid's exact size
   backBitmap = std::make_unique<wxBitmap>(kClientWidth, kClientHeight);
@@ -44,8 +47,7 @@ MirkMap::~MirkMap() {
 
 void MirkMap::SetLevel(int32_t index) {
   level = index;
-  const LevelSet& levels = wxGetApp().Levels();
-  const TileSheet& tiles = wxGetApp().Tiles();
+  const LevelSet& levels = document.Levels();
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
       tiles.DrawBlock(levels.GetCell(level, x, y), *backDC, x, y, 0);
@@ -55,16 +57,17 @@ void MirkMap::SetLevel(int32_t index) {
 }
 
 void MirkMap::DrawCell(int32_t x, int32_t y) {
-  wxGetApp().Tiles().DrawBlock(wxGetApp().Levels().GetCell(level, x, y), *backDC, x, y, 0);
+  tiles.DrawBlock(document.Levels().GetCell(level, x, y), *backDC, x, y, 0);
   const wxRect square(kCellSize * x, kCellSize * y, kCellSize, kCellSize);
   RefreshRect(square, false);
 }
 
 void MirkMap::PaintCell() {
   if (!InGrid(lastX, lastY)) return;
-  wxGetApp().SetModified();  // also when the cell already shows the kind
+  // Undo, redo or a save in the middle of a drag ends its step; the rest of the drag is another.
+  if (dragging != 0 && !document.InStep()) document.BeginStep("Paint");
   int oldX = -1, oldY = -1;
-  wxGetApp().Levels().SetCell(level, lastX, lastY, tile, &oldX, &oldY);
+  document.PaintCell(level, lastX, lastY, tile, &oldX, &oldY);
   DrawCell(lastX, lastY);
   // A moved single sprite or a dropped group sprite leaves another cell changed.
   if (oldY >= 0) DrawCell(oldX, oldY);
@@ -82,11 +85,12 @@ void MirkMap::StopDragging() {
   if (dragging == 0) return;
   if (HasCapture()) ReleaseMouse();
   dragging = 0;
+  document.EndStep();  // the stroke is one step
 }
 
 void MirkMap::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  if (wxGetApp().IsRomLoaded()) {
+  if (document.IsOpen()) {
     for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
       const wxRect r = it.GetRect();
       dc.Blit(r.x, r.y, r.width, r.height, backDC.get(), r.x, r.y, wxCOPY, false);
@@ -100,8 +104,9 @@ void MirkMap::OnPaint(wxPaintEvent&) {
 
 void MirkMap::OnLeftDown(wxMouseEvent& event) {
   StopDragging();
-  if (!wxGetApp().IsRomLoaded()) return;
+  if (!document.IsOpen()) return;
   dragging = 1;
+  document.BeginStep("Paint");
   const wxPoint cell = CellAt(event.GetPosition());
   lastX = cell.x;
   lastY = cell.y;
@@ -121,12 +126,15 @@ void MirkMap::OnMotion(wxMouseEvent& event) {
 
 void MirkMap::OnLeftUp(wxMouseEvent&) { StopDragging(); }
 
-void MirkMap::OnCaptureLost(wxMouseCaptureLostEvent&) { dragging = 0; }
+void MirkMap::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  if (dragging != 0) document.EndStep();
+  dragging = 0;
+}
 
 void MirkMap::OnRightDown(wxMouseEvent& event) {
   StopDragging();
-  if (!wxGetApp().IsRomLoaded()) return;
+  if (!document.IsOpen()) return;
   const wxPoint cell = CellAt(event.GetPosition());
   if (!InGrid(cell.x, cell.y)) return;
-  wxGetApp().SetCurrentTile(wxGetApp().Levels().GetCell(level, cell.x, cell.y));
+  wxGetApp().SetCurrentTile(document.Levels().GetCell(level, cell.x, cell.y));
 }

@@ -7,6 +7,8 @@
 
 #include "level/level_set.h"
 
+class LevelDocument;
+class TileSheet;
 class wxBitmap;
 class wxImage;
 class wxMemoryDC;
@@ -17,13 +19,16 @@ class wxPaintEvent;
 // The map view: the shown level as 28 x 14 cells of 16 x 16 pixels. The left button paints the
 // current kind into every cell a click or drag enters; the right button picks the kind shown in
 // a cell. The whole level is drawn into a back buffer when chosen; paints copy from it and an
-// edit redraws only the one or two cells that changed.
+// edit redraws only the one or two cells that changed. A stroke (press, drag, release) is one
+// step of the document's history.
 class MirkMap : public wxWindow {
  public:
   static constexpr int kCellSize = 16;
   static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224
 
-  MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size);
+  // Shows and paints the levels of `document`, drawn with `tiles`.
+  MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document,
+          const TileSheet& tiles);
   ~MirkMap() override;
 
   void SetLevel(int32_t index);
@@ -45,6 +50,8 @@ class MirkMap : public wxWindow {
   void OnMotion(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
+  LevelDocument& document;
+  const TileSheet& tiles;
   std::unique_ptr<wxMemoryDC> backDC;  // with backBitmap selected; every cell is drawn here
   std::unique_ptr<wxBitmap> backBitmap;
   int32_t level = 0;

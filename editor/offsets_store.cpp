@@ -1,4 +1,6 @@
 // The offsets of every ROM the editor has opened, remembered in LevelsOffsets.cfg by file name.
+#include "editor/offsets_store.h"
+
 #include <climits>
 
 #include <wx/convauto.h>
@@ -6,7 +8,6 @@
 #include <wx/filename.h>
 
 #include "editor/config_folder.h"
-#include "editor/mirk_app.h"
 
 namespace {
 
@@ -35,33 +36,35 @@ void ReadValue(wxFileConfig& config, const wxString& key, int32_t* field) {
 
 }  // namespace
 
-int MirkApp::FindOffsetsEntry(wxFileConfig& config, const wxString& path) {
-  const wxString name = wxFileName(path).GetFullName();
+int OffsetsStore::FindEntry(wxFileConfig& config, const wxString& romPath, bool* found) {
+  const wxString name = wxFileName(romPath).GetFullName();
   for (int i = 0; i < kSearchedEntries; ++i) {
     wxString stored;
     if (!config.Read(wxString::Format(kNameKey, i), &stored)) return i;
     if (stored == name) {  // letter case included
-      offsetsFound = 1;
+      *found = true;
       return i;
     }
   }
   return kSearchedEntries;
 }
 
-void MirkApp::LoadOffsets(const wxString& path, RomOffsets& offsets) {
-  offsets = kOriginalOffsets;
-  const wxString file = ConfigFilePath(offsetsFileName);
-  if (!wxFileName::FileExists(file)) return;
+bool OffsetsStore::Load(const wxString& romPath, RomOffsets* offsets) const {
+  *offsets = kOriginalOffsets;
+  if (!wxFileName::FileExists(file)) return false;
   ConfigFile config(file);
-  const int i = FindOffsetsEntry(config, path);
+  bool found = false;
+  const int i = FindEntry(config, romPath, &found);
   for (const ValueKey& key : kValueKeys)
-    ReadValue(config, wxString::Format(key.format, i), &(offsets.*key.field));
+    ReadValue(config, wxString::Format(key.format, i), &(offsets->*key.field));
+  return found;
 }
 
-void MirkApp::SaveOffsets(const wxString& path, const RomOffsets& offsets) {
-  ConfigFile config(ConfigFilePath(offsetsFileName));
-  const int i = FindOffsetsEntry(config, path);
-  config.Write(wxString::Format(kNameKey, i), wxFileName(path).GetFullName());
+void OffsetsStore::Save(const wxString& romPath, const RomOffsets& offsets) const {
+  ConfigFile config(file);
+  bool found = false;
+  const int i = FindEntry(config, romPath, &found);
+  config.Write(wxString::Format(kNameKey, i), wxFileName(romPath).GetFullName());
   for (const ValueKey& key : kValueKeys)
     config.Write(wxString::Format(key.format, i), static_cast<long>(offsets.*key.field));
   // The file is written when the configuration is released, keeping every other entry.

@@ -45,7 +45,7 @@ int MirkApp::LoadRomFile(const wxString& path) {
   OffsetDlg dialog(frame, wxID_ANY, "File Offsets");
   offsetsFound = 0;
   LoadOffsets(path, dialog.offsets);
-  const bool showDialog = offsetDlgAtStart != 0 || offsetsFound == 0;
+  const bool showDialog = prefs.offsetDlgAtStart != 0 || offsetsFound == 0;
   if (showDialog && dialog.ShowModal() != wxID_OK) return 1;
 
   // Offsets from a hand-edited offsets file, or a level number the dialog kept, may be unusable;
@@ -63,5 +63,3 @@ int MirkApp::LoadRomFile(const wxString& path) {
   if (result != 0) ShowError(wxString::Format("Cannot read the ROM \"%s\".", path), frame);
   return result;
 }
-
-void MirkApp::QuotePath(wxString& dst, const wxString& path) { dst = wxString('"') + path + '"'; }

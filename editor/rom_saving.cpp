@@ -1,8 +1,6 @@
 // Saving the levels into the ROM, the bit budget and the question before changes are lost.
 #include "editor/rom_saving.h"
 
-#include <vector>
-
 #include <wx/msgdlg.h>
 
 #include "editor/main_frame.h"
@@ -45,56 +43,40 @@ int ReportRomWriteError(RomWriteError error, const wxString& region, wxWindow* p
   return 1;
 }
 
-int MirkApp::CountBits() { return CountLevelBits(levels); }
+int MirkApp::CountBits() { return document.CountBits(); }
 
 void MirkApp::ShowBitCalculation() {
-  if (!romLoaded) return;
+  if (!IsRomLoaded()) return;
   const int32_t bits = CountBits();
   wxMessageBox(wxString::Format("Maps compress to %d bits.\nMaximum is %lld bits.", bits,
-                                static_cast<long long>(BitBudget(levelDataLength))),
+                                static_cast<long long>(BitBudget(document.LevelDataLength()))),
                "Bit Calculation", wxOK | wxICON_INFORMATION, frame);
 }
 
 int MirkApp::SaveMaps() {
-  if (!romLoaded || !modified) return 0;
-  const int64_t budget = BitBudget(levelDataLength);
-  const int32_t bits = CountBits();
-  if (!StreamFits(bits, levelDataLength)) {
-    ShowSizeMessage(bits, budget, frame);
-    return 1;
+  const SaveResult result = document.SaveLevels();
+  switch (result.outcome) {
+    case SaveResult::Outcome::NothingToSave:
+    case SaveResult::Outcome::Saved:
+      return 0;
+    case SaveResult::Outcome::TooLarge:
+      ShowSizeMessage(result.bits, result.budget, frame);
+      return 1;
+    case SaveResult::Outcome::WriteFailed:
+      break;
   }
+  return ReportRomWriteError(result.error, "The level data region", frame);
+}
 
-  RomWriter rom;
-  if (rom.Open(FileSystemPath(romPath)) != RomWriteError::None) {
-    return ReportRomWriteError(RomWriteError::Open, wxString(), frame);
-  }
-  // The second encoding starts from the set the count left, whose hidden tiles it may have
-  // rewritten, so its total is checked again.
-  std::vector<uint8_t> bytes;
-  const int32_t total = EncodeLevelData(levels, levelDataLength, &bytes);
-  if (!StreamFits(total, levelDataLength)) {
-    rom.Close();
-    ShowSizeMessage(total, budget, frame);
-    return 1;
-  }
-  // Only the stream's own bytes are written; the rest of the region keeps its old contents.
-  RomWriteError error = rom.WriteAt(levelDataOffset, bytes.data(), bytes.size());
-  const RomWriteError closed = rom.Close();
-  if (error == RomWriteError::None) error = closed;
-  if (error != RomWriteError::None) {
-    return ReportRomWriteError(error, "The level data region", frame);
-  }
-  modified = 0;
-  return 0;
+int MirkApp::SaveRom(int testLevel) {
+  if (SaveTestLevelNumber(testLevel) != 0) return 1;
+  return SaveMaps();
 }
 
 int MirkApp::AskSaveChanges() {
-  if (!romLoaded || !modified) return 0;
+  if (!IsRomLoaded() || !document.IsModified()) return 0;
   const int answer = wxMessageBox("Save changes before proceeding?", "Save Changes?",
                                   wxYES_NO | wxCANCEL | wxICON_QUESTION, frame);
-  if (answer == wxYES) {
-    if (SaveTestLevelNumber(1) != 0) return 1;
-    return SaveMaps();
-  }
+  if (answer == wxYES) return SaveRom(1);
   return answer == wxNO ? 0 : 1;
 }

@@ -10,13 +10,11 @@
 #include "editor/rom_saving.h"
 
 int MirkApp::SaveTestLevelNumber(int number) {
-  if (!romLoaded || number == lastTestLevel || !saveTestLevelNumber) return 0;
-  const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const RomWriteError error = WriteRomBytes(FileSystemPath(romPath), testLevelOffset, &byte, 1);
+  if (!IsRomLoaded() || !prefs.saveTestLevelNumber) return 0;
+  const RomWriteError error = document.WriteTestLevelNumber(number);
   if (error != RomWriteError::None) {
     return ReportRomWriteError(error, "The test level number byte", frame);
   }
-  lastTestLevel = byte;
   return 0;
 }
 
@@ -24,14 +22,13 @@ void MirkApp::SelectEmulator() {
   const wxString path =
       SelectFile("Select a NES Emulator", wxEmptyString, "All Files|*", wxFD_FILE_MUST_EXIST, frame);
   if (path.empty()) return;
-  emulatorPath = path;
-  prefsDirty = 1;
-  if (!romPath.empty()) frame->EnableTest();
+  prefs.SetEmulatorPath(path);
+  if (IsRomLoaded()) frame->EnableTest();
 }
 
 // The emulator gets the ROM's path itself as its one argument: no shell and no command line
 // stand between them, so the path needs no quotes.
-void MirkApp::RunEmulator() { RunProgram(romPath, emulatorPath); }
+void MirkApp::RunEmulator() { RunProgram(RomPath(), prefs.emulatorPath); }
 
 void MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
   // The toolkit reaps the process when it ends; a program that cannot be started is not

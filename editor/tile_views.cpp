@@ -3,7 +3,9 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include "document/level_document.h"
 #include "editor/mirk_app.h"
+#include "editor/tile_sheet.h"
 
 namespace {
 
@@ -23,8 +25,9 @@ wxBEGIN_EVENT_TABLE(MirkTileset, wxWindow)
   EVT_RIGHT_DOWN(MirkTileset::OnPick)
 wxEND_EVENT_TABLE()
 
-MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
+MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size,
+                         const LevelDocument& document_, const TileSheet& tiles_)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetClientSize(kBlockSize * kCellKinds, kBlockSize);
   SetMinSize(GetSize());
@@ -32,8 +35,8 @@ MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size)
 
 void MirkTileset::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  if (wxGetApp().IsRomLoaded()) {
-    for (int kind = 0; kind < kCellKinds; ++kind) wxGetApp().Tiles().DrawBlock(kind, dc, kind, 0, 1);
+  if (document.IsOpen()) {
+    for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawBlock(kind, dc, kind, 0, 1);
   } else {
     FillWithWorkspace(dc);
   }
@@ -50,8 +53,9 @@ wxBEGIN_EVENT_TABLE(MirkSelWnd, wxWindow)
   EVT_PAINT(MirkSelWnd::OnPaint)
 wxEND_EVENT_TABLE()
 
-MirkSelWnd::MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER) {
+MirkSelWnd::MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size,
+                       const LevelDocument& document_, const TileSheet& tiles_)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetClientSize(kBlockSize, kBlockSize);
   SetMinSize(GetSize());
@@ -64,8 +68,8 @@ void MirkSelWnd::SetTile(int32_t kind) {
 
 void MirkSelWnd::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  if (wxGetApp().IsRomLoaded()) {
-    wxGetApp().Tiles().DrawBlock(tile, dc, 0, 0, 1);
+  if (document.IsOpen()) {
+    tiles.DrawBlock(tile, dc, 0, 0, 1);
   } else {
     FillWithWorkspace(dc);
   }

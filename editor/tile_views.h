@@ -4,6 +4,8 @@
 
 #include <wx/window.h>
 
+class LevelDocument;
+class TileSheet;
 class wxMouseEvent;
 class wxPaintEvent;
 
@@ -11,9 +13,13 @@ class wxPaintEvent;
 // either button on a block makes its kind the current cell kind.
 class MirkTileset : public wxWindow {
  public:
-  MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size);
+  MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size, const LevelDocument& document,
+              const TileSheet& tiles);
 
  private:
+  const LevelDocument& document;
+  const TileSheet& tiles;
+
   void OnPaint(wxPaintEvent& event);
   void OnPick(wxMouseEvent& event);
 
@@ -23,7 +29,8 @@ class MirkTileset : public wxWindow {
 // The current-tile view: the block of the current cell kind at 32 x 32 pixels.
 class MirkSelWnd : public wxWindow {
  public:
-  MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size);
+  MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size, const LevelDocument& document,
+             const TileSheet& tiles);
 
   // Shows `kind` (repainting also when it is the kind already shown).
   void SetTile(int32_t kind);
@@ -32,6 +39,8 @@ class MirkSelWnd : public wxWindow {
  private:
   void OnPaint(wxPaintEvent& event);
 
+  const LevelDocument& document;
+  const TileSheet& tiles;
   int32_t tile = 0;
 
   wxDECLARE_EVENT_TABLE();

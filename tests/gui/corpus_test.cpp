@@ -65,20 +65,20 @@ class CorpusTest : public EditorTest {
   }
 
   void ExpectLoaded(const std::string& path, const RomOffsets& offsets) {
-    EXPECT_EQ(App().romLoaded, 1);
-    EXPECT_EQ(App().modified, 0);
-    EXPECT_EQ(Utf8(App().romPath), path);
-    EXPECT_EQ(App().levelDataOffset, offsets.LevStrt);
-    EXPECT_EQ(App().levelDataLength, offsets.LevStop - offsets.LevStrt);
+    EXPECT_TRUE(App().IsRomLoaded());
+    EXPECT_FALSE(App().Document().IsModified());
+    EXPECT_EQ(Utf8(App().RomPath()), path);
+    EXPECT_EQ(App().Document().Offsets().LevStrt, offsets.LevStrt);
+    EXPECT_EQ(App().Document().LevelDataLength(), offsets.LevStop - offsets.LevStrt);
     auto expected = std::make_unique<LevelSet>();
     corpus::ExpectedLevels(path, offsets, expected.get());
-    EXPECT_TRUE(corpus::SameLevels(App().levels, *expected)) << "the levels differ";
+    EXPECT_TRUE(corpus::SameLevels(App().Document().Levels(), *expected)) << "the levels differ";
     // The tile sheet shows the CHR and palette bytes the file has, zeros beyond its end.
     const std::vector<uint8_t> chr = corpus::ReadRegion(path, offsets.Graphic, kChrBytes);
     const std::vector<uint8_t> palette = corpus::ReadRegion(path, offsets.Palette, kPaletteBytes);
     std::vector<uint8_t> pixels(std::size_t{kSheetWidth} * kSheetHeight * 3);
     DecodeSheetPixels(chr.data(), palette.data(), pixels.data());
-    const wxImage* sheet = App().tiles.SheetImage();
+    const wxImage* sheet = App().Tiles().SheetImage();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), sheet->GetData())) << "the tiles differ";
   }
@@ -127,7 +127,7 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
                         return wxID_CANCEL;
                       }));
         EXPECT_TRUE(SameOffsets(shown, kOriginalOffsets)) << shown;
-        EXPECT_EQ(App().romLoaded, 0);
+        EXPECT_FALSE(App().IsRomLoaded());
         EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
         // Confirmed, the ROM loads (and the user's confirmation is remembered).
         wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 0),
@@ -142,7 +142,7 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
         wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectMessageBox(wxID_OK, &shown));
         EXPECT_EQ(shown.caption, "Error");
         EXPECT_NE(Utf8(shown.message).find(row.message), std::string::npos) << shown.message;
-        EXPECT_EQ(App().romLoaded, 0);
+        EXPECT_FALSE(App().IsRomLoaded());
         EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
       }
       break;
@@ -153,19 +153,19 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
       row.make(input);
       const corpus::Fingerprint inputBefore = corpus::FingerprintOf(input);
       const corpus::Fingerprint romBefore = corpus::FingerprintOf(rom);
-      const LevelRecord before = App().levels.Level(0);
+      const LevelRecord before = App().Document().Levels().Level(0);
       FileSelectorAnswers answers({wxString::FromUTF8(input)});
       if (row.editor == Outcome::Imported) {
         EXPECT_EQ(App().ImportLevel(false, 0), 0);
-        EXPECT_TRUE(corpus::SameLevel(App().levels.Level(0), corpus::ExpectedImport(input, before)));
-        EXPECT_EQ(App().modified, 1);
+        EXPECT_TRUE(corpus::SameLevel(App().Document().Levels().Level(0), corpus::ExpectedImport(input, before)));
+        EXPECT_TRUE(App().Document().IsModified());
       } else {
         ShownMessage shown;
         wxTEST_DIALOG(EXPECT_EQ(App().ImportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
         EXPECT_EQ(shown.caption, "Error");
         EXPECT_EQ(shown.message, "Unable to load exported level.");
-        EXPECT_TRUE(corpus::SameLevel(App().levels.Level(0), before));
-        EXPECT_EQ(App().modified, 0);
+        EXPECT_TRUE(corpus::SameLevel(App().Document().Levels().Level(0), before));
+        EXPECT_FALSE(App().Document().IsModified());
       }
       EXPECT_EQ(corpus::FingerprintOf(input), inputBefore) << "the level file was changed";
       EXPECT_EQ(corpus::FingerprintOf(rom), romBefore) << "an import writes nothing";
@@ -197,8 +197,8 @@ TEST_F(CorpusTest, APreferencesFileOfGarbageLinesStillGivesItsKeys) {
   corpus::WriteText(Utf8(ConfigFolderOfTests()) + "/MirkToller.cfg",
                     "=\n=x\n[\n[]\n]\nno equals sign\n\\\n0_OffsetDlg=1\n");
   RestartEditor();
-  EXPECT_EQ(App().offsetDlgAtStart, 1);
-  EXPECT_EQ(App().saveTestLevelNumber, 1);
+  EXPECT_EQ(App().Prefs().offsetDlgAtStart, 1);
+  EXPECT_EQ(App().Prefs().saveTestLevelNumber, 1);
 }
 
 // Lowers this process's file size limit for the length of one save, with SIGXFSZ ignored: the
@@ -231,32 +231,29 @@ class EditorWriteFaultTest : public CorpusTest, public testing::WithParamInterfa
 TEST_P(EditorWriteFaultTest, IsReportedKeepsModifiedAndTheNextSaveWorks) {
   LoadGoodRom();
   const std::vector<uint8_t> image = corpus::ReadRegion(rom, 0, corpus::MakeCorpusRom().size());
-  int oldX = -1, oldY = -1;
-  App().levels.SetCell(4, 10, 6, 3, &oldX, &oldY);
-  App().SetModified();
+  ChangeCell(4, 10, 6);
 
   ShownMessage shown;
   if (GetParam().deviceFull) {
-    App().romPath = "/dev/full";
+    DeviceFullInPlaceOf device(wxString::FromUTF8(rom));
     wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
-    App().romPath = wxString::FromUTF8(rom);
   } else {
     // The first 100 bytes of the stream fit under the limit; the rest does not.
-    FileSizeLimit limit(static_cast<rlim_t>(App().levelDataOffset) + 100);
+    FileSizeLimit limit(static_cast<rlim_t>(App().Document().Offsets().LevStrt) + 100);
     wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   }
   EXPECT_EQ(shown.caption, "Cannot Save");
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
   EXPECT_TRUE(corpus::ReadRegion(rom, 0, image.size()) == image) << "a failed save changed the ROM";
 
   EXPECT_EQ(App().SaveMaps(), 0);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
   auto saved = std::make_unique<LevelSet>();
   corpus::ExpectedLevels(rom, kOriginalOffsets, saved.get());
   for (int l = 0; l < kLevelCount; ++l)
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x)
-        ASSERT_EQ(saved->GetCell(l, x, y), App().levels.GetCell(l, x, y)) << l << " " << x << " " << y;
+        ASSERT_EQ(saved->GetCell(l, x, y), App().Document().Levels().GetCell(l, x, y)) << l << " " << x << " " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EditorWriteFaultTest,

@@ -34,7 +34,7 @@ TEST_F(DemoRomTest, LevelOneOfTheDemoRomIsDrawnFromItsTiles) {
   // Level 1 uses several kinds, so its picture holds many colours, not one flat fill.
   std::set<int> kinds;
   for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x) kinds.insert(App().levels.GetCell(0, x, y));
+    for (int x = 0; x < kColumns; ++x) kinds.insert(App().Document().Levels().GetCell(0, x, y));
   EXPECT_GE(kinds.size(), 4u);
   const wxImage picture = Frame().MapView()->BackBufferImage();
   std::set<long> colours;

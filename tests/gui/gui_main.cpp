@@ -1,4 +1,7 @@
 // The GUI test program: starts the toolkit once with a MirkApp, runs every test, cleans up.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -70,26 +73,12 @@ wxString TestFolder() { return g_testFolder; }
 void RestartEditor() {
   MirkApp& app = App();
   if (app.frame != nullptr && wxTopLevelWindows.Find(app.frame) != nullptr) {
-    app.frame->Destroy();
+    MirkFrame* old = app.frame;
+    old->Destroy();
     app.frame = nullptr;
-    while (wxTopLevelWindows.Find(app.frame) != nullptr) PumpEvents(1);
+    while (wxTopLevelWindows.Find(old) != nullptr) PumpEvents(1);
   }
-  app.romLoaded = 0;
-  app.modified = 0;
-  app.offsetsFound = 0;
-  app.saveTestLevelNumber = 1;
-  app.offsetDlgAtStart = 0;
-  app.prefsDirty = 0;
-  app.testLevelOffset = 0;
-  app.lastTestLevel = 1;
-  app.romPath.clear();
-  app.emulatorPath.clear();
-  app.prefsFileName = "MirkToller.cfg";
-  app.offsetsFileName = "LevelsOffsets.cfg";
-  app.tiles.Clear();
-  app.quotedRomPath.clear();
-  app.levelDataLength = 0;
-  app.levelDataOffset = 0;
+  app.ResetState();
   app.StartEditor();
   PumpEvents();
 }
@@ -157,9 +146,11 @@ void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes) {
   if (!out.good()) throw std::runtime_error("cannot write " + std::string(path.utf8_str()));
 }
 
-wxString LoadGeneratedRom(unsigned seed, const wxString& name) {
+wxString LoadGeneratedRom(unsigned seed, const wxString& name,
+                          const std::function<void(LevelSet&)>& shape) {
   static LevelSet levels;  // 20 KB: kept off the stack
   MakeLevels(&levels, seed);
+  if (shape) shape(levels);
   std::vector<uint8_t> chr, palette;
   MakeGraphics(&chr, &palette, seed);
   const wxString path = wxFileName(TestFolder(), name).GetFullPath();
@@ -169,6 +160,28 @@ wxString LoadGeneratedRom(unsigned seed, const wxString& name) {
   }
   PumpEvents();
   return path;
+}
+
+void Paint(int level, int x, int y, int kind) {
+  int oldX = -1, oldY = -1;
+  App().Document().PaintCell(level, x, y, kind, &oldX, &oldY);
+}
+
+void ChangeCell(int level, int x, int y) {
+  Paint(level, x, y, (App().Document().Levels().GetCell(level, x, y) + 1) % kTileKinds);
+}
+
+void ChangeALevel() { ChangeCell(0, 0, 0); }
+
+DeviceFullInPlaceOf::DeviceFullInPlaceOf(const wxString& path) : path_(path.fn_str()) {
+  if (std::rename(path_.c_str(), (path_ + ".away").c_str()) != 0 || symlink("/dev/full", path_.c_str()) != 0) {
+    throw std::runtime_error("cannot put /dev/full in place of " + path_);
+  }
+}
+
+DeviceFullInPlaceOf::~DeviceFullInPlaceOf() {
+  std::remove(path_.c_str());
+  std::rename((path_ + ".away").c_str(), path_.c_str());
 }
 
 void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) {

@@ -11,6 +11,7 @@
 // - Paint and mouse events arrive only when the toolkit runs: call PumpEvents() after showing,
 //   refreshing or capturing.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ wxString ConfigFolderOfTests();
 // A folder of its own for every test, removed with its contents afterwards.
 wxString TestFolder();
 
-// Replaces the main window by a new one and sets every application field back to its value at
+// Replaces the main window by a new one and sets the application back to its state at
 // construction, then starts the editor as OnInit does (reading the preferences file).
 void RestartEditor();
 
@@ -124,8 +125,30 @@ std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& 
 void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes);
 
 // Writes a generated ROM (levels and graphics from `seed`, Expanded layout) into the test's
-// folder and puts the editor into the loaded state with it. Returns the ROM's path.
-wxString LoadGeneratedRom(unsigned seed = 1, const wxString& name = "generated.nes");
+// folder and puts the editor into the loaded state with it. Returns the ROM's path. `shape`, when
+// given, changes the generated levels before they are written into the ROM.
+wxString LoadGeneratedRom(unsigned seed = 1, const wxString& name = "generated.nes",
+                          const std::function<void(LevelSet&)>& shape = {});
+
+// Paints one cell of the loaded ROM's levels as a click does: one step of the history.
+void Paint(int level, int x, int y, int kind);
+// Paints cell (x, y) of a level with a tile kind other than the one it shows: always a change.
+void ChangeCell(int level, int x, int y);
+// An unsaved change: cell (0, 0) of level 1 (never a generated sprite) gets another tile kind.
+void ChangeALevel();
+
+// Puts a link to /dev/full where the file at `path` was, as if the ROM had been replaced by a
+// device on which every write fails; the file comes back when the object goes.
+class DeviceFullInPlaceOf {
+ public:
+  explicit DeviceFullInPlaceOf(const wxString& path);
+  ~DeviceFullInPlaceOf();
+  DeviceFullInPlaceOf(const DeviceFullInPlaceOf&) = delete;
+  DeviceFullInPlaceOf& operator=(const DeviceFullInPlaceOf&) = delete;
+
+ private:
+  std::string path_;
+};
 
 // Sends a mouse event of `type` at window position (x, y) to `window`, with the left button
 // held for presses and motion when `leftHeld`.

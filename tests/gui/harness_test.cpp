@@ -38,11 +38,11 @@ TEST_F(HarnessTest, FileSelectorIsAnsweredInOrderAndRecorded) {
 TEST_F(HarnessTest, GeneratedRomPutsTheEditorIntoTheLoadedState) {
   const wxString path = LoadGeneratedRom(7);
   EXPECT_TRUE(App().IsRomLoaded());
-  EXPECT_EQ(App().romPath, path);
-  EXPECT_EQ(App().modified, 0);
-  EXPECT_EQ(App().levelDataOffset, kExpandedOffsets.LevStrt);
-  EXPECT_EQ(App().levelDataLength, kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
-  EXPECT_EQ(App().testLevelOffset, kExpandedOffsets.TstLvlNum);
+  EXPECT_EQ(App().RomPath(), path);
+  EXPECT_FALSE(App().Document().IsModified());
+  EXPECT_EQ(App().Document().Offsets().LevStrt, kExpandedOffsets.LevStrt);
+  EXPECT_EQ(App().Document().LevelDataLength(), kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
+  EXPECT_EQ(App().Document().Offsets().TstLvlNum, kExpandedOffsets.TstLvlNum);
   EXPECT_TRUE(App().Tiles().IsBuilt());
   EXPECT_EQ(Frame().CurrentLevel(), 0);
 }

@@ -27,7 +27,7 @@ class LevelFilesTest : public EditorTest {
   void TearDown() override { wxSetWorkingDirectory(previousFolder); }
 
   static Bytes RecordBytes(int level) {
-    const uint8_t* record = App().levels.Record(level);
+    const uint8_t* record = App().Document().Levels().Record(level);
     return Bytes(record, record + kLevelRecordSize);
   }
 
@@ -60,7 +60,7 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
     EXPECT_EQ(answers.requests[0].parent, &Frame());
   }
   EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
 
   // Import into another level: the level shown receives it, whatever the file's name.
   Frame().SetLevel(9, false);
@@ -73,8 +73,8 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
     EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
     EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
   }
-  const LevelRecord& imported = App().levels.Level(9);
-  const LevelRecord& source = App().levels.Level(6);
+  const LevelRecord& imported = App().Document().Levels().Level(9);
+  const LevelRecord& source = App().Document().Levels().Level(6);
   EXPECT_EQ(0, std::memcmp(imported.cells, source.cells, sizeof source.cells));
   EXPECT_EQ(imported.groupCount, source.groupCount);
   EXPECT_EQ(0, std::memcmp(imported.groupX, source.groupX, source.groupCount));
@@ -82,7 +82,7 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
   EXPECT_EQ(imported.singleX, source.singleX);
   EXPECT_EQ(imported.singleY, source.singleY);
   EXPECT_EQ(RecordBytes(6), original);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
 }
 
 TEST_F(LevelFilesTest, CancelledSelectorsChangeNothing) {
@@ -91,7 +91,7 @@ TEST_F(LevelFilesTest, CancelledSelectorsChangeNothing) {
   EXPECT_EQ(App().ImportLevel(false, 0), 1);
   EXPECT_EQ(App().ExportLevel(false, 0), 1);
   EXPECT_EQ(RecordBytes(0), before);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
 }
 
 TEST_F(LevelFilesTest, ImportAllStopsAtTheFirstMissingFile) {
@@ -106,11 +106,11 @@ TEST_F(LevelFilesTest, ImportAllStopsAtTheFirstMissingFile) {
   EXPECT_EQ(shown.message, "Unable to load exported level.");
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(App().levels.Level(i).groupX[0], i);
-    EXPECT_EQ(App().levels.Level(i).cells[13][27], 7);
+    EXPECT_EQ(App().Document().Levels().Level(i).groupX[0], i);
+    EXPECT_EQ(App().Document().Levels().Level(i).cells[13][27], 7);
   }
   EXPECT_EQ(RecordBytes(3), fourth);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
 }
 
 TEST_F(LevelFilesTest, ExportAllWithoutTheFolderWritesNothing) {
@@ -129,7 +129,7 @@ TEST_F(LevelFilesTest, ExportAllWritesEveryLevelAndReplacesOldFiles) {
   SendCommand(kIdExportAllLevels);
   for (int i = 0; i < kLevelCount; ++i) {
     uint8_t expected[kLevelFileSize];
-    ExportLevelRecord(App().levels.Level(i), expected);
+    ExportLevelRecord(App().Document().Levels().Level(i), expected);
     EXPECT_EQ(ReadFileBytes("Levels/" + LevelFileName(i)), Bytes(expected, expected + kLevelFileSize)) << i;
   }
   wxArrayString entries;
@@ -152,7 +152,7 @@ TEST_F(LevelFilesTest, UnreadableAndUnwritableFilesAreReported) {
     EXPECT_EQ(shown.message, "Unable to save exported level.");
   }
   EXPECT_EQ(RecordBytes(0), before);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
   EXPECT_TRUE(wxFileName::DirExists(folder));
 }
 

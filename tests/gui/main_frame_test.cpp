@@ -72,6 +72,8 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&File", 12, "&About\tCtrl+A", wxITEM_NORMAL},
       {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&File", 4, "E&xit\tCtrl+X", wxITEM_NORMAL},
+      {"&Edit", 13, "&Undo\tCtrl+Z", wxITEM_NORMAL},
+      {"&Edit", 14, "&Redo\tCtrl+Y", wxITEM_NORMAL},
       {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},
       {"&Level", 6, "&Export Level\tCtrl+E", wxITEM_NORMAL},
       {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
@@ -84,14 +86,15 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Options", 11, "&Select Emulator\tCtrl+R", wxITEM_NORMAL},
   };
   wxMenuBar* bar = Frame().GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), 3u);
+  ASSERT_EQ(bar->GetMenuCount(), 4u);
   std::vector<MenuEntry> actual;
   std::vector<std::string> labels;
   for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      EXPECT_TRUE(item->IsEnabled());
+      // Undo and Redo wait for a step; every other item is always enabled.
+      EXPECT_EQ(item->IsEnabled(), item->GetId() != kIdUndo && item->GetId() != kIdRedo);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }
@@ -162,7 +165,7 @@ TEST_F(MainFrameTest, LoadingEnablesTheControlsAndShowsLevelOne) {
 }
 
 TEST_F(MainFrameTest, LoadingWithAnEmulatorKnownEnablesTest) {
-  App().emulatorPath = "/usr/bin/true";
+  App().Prefs().emulatorPath = "/usr/bin/true";
   LoadGeneratedRom(2);
   EXPECT_TRUE(Child<wxButton>(kIdTest)->IsEnabled());
 }
@@ -211,7 +214,8 @@ TEST_F(MainFrameTest, LevelButtonsStepAndStopAtTheEnds) {
   Frame().SetLevel(49, false);
   // An unchanged level is not redrawn: a cell changed behind the view's back stays unseen.
   const wxImage before = Frame().MapView()->BackBufferImage();
-  App().Levels().Level(49).cells[0][0] ^= 1;  // (0, 0) never holds a generated sprite
+  App().Document().EditLevel(49).cells[0][0] ^= 1;  // (0, 0) never holds a generated sprite
+  App().Document().EndStep();
   Click(kIdLevelUp);
   EXPECT_EQ(Frame().CurrentLevel(), 49);
   const wxImage after = Frame().MapView()->BackBufferImage();

@@ -1,4 +1,6 @@
 // The map view: back buffer, painting by click and drag, picking, the drag state machine.
+#include <cstring>
+
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
@@ -16,23 +18,25 @@ class MapViewTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    LoadGeneratedRom(3);
-    LevelRecord& record = App().Levels().Level(0);
-    for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
-    record.groupCount = 1;
-    record.groupX[0] = 10, record.groupY[0] = 5;
-    record.singleX = 12, record.singleY = 5;
-    Frame().RefreshMap();
+    LoadGeneratedRom(3, "generated.nes", [](LevelSet& levels) {
+      LevelRecord& record = levels.Level(0);
+      for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
+      record.groupCount = 1;
+      record.groupX[0] = 10, record.groupY[0] = 5;
+      record.singleX = 12, record.singleY = 5;
+    });
     Frame().SetCurrentTile(5);
-    App().modified = 0;
   }
+
+  // Changes level 1 without painting: within the stroke under way, or as a step of its own.
+  static LevelRecord& Edit() { return App().Document().EditLevel(0); }
 
   void TearDown() override {
     if (Map().HasCapture()) Map().ReleaseMouse();
   }
 
   static MirkMap& Map() { return *Frame().MapView(); }
-  static int Cell(int x, int y) { return App().Levels().GetCell(0, x, y); }
+  static int Cell(int x, int y) { return App().Document().Levels().GetCell(0, x, y); }
   static void Press(int x, int y) { SendMouse(&Map(), wxEVT_LEFT_DOWN, x, y); }
   static void Move(int x, int y) { SendMouse(&Map(), wxEVT_MOTION, x, y, true); }
   static void Release(int x, int y) { SendMouse(&Map(), wxEVT_LEFT_UP, x, y); }
@@ -45,7 +49,7 @@ void ExpectBackBufferShowsLevel(int level) {
   ASSERT_EQ(back.GetSize(), wxSize(448, 224));
   for (int cy = 0; cy < kRows; ++cy) {
     for (int cx = 0; cx < kColumns; ++cx) {
-      const int kind = App().Levels().GetCell(level, cx, cy);
+      const int kind = App().Document().Levels().GetCell(level, cx, cy);
       for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
           const int bx = 16 * cx + x, by = 16 * cy + y, sx = 16 * kind + x;
@@ -78,7 +82,7 @@ TEST_F(EditorTest, MouseButtonsDoNothingBeforeARomIsLoaded) {
   EXPECT_FALSE(map.IsDragging());
   EXPECT_FALSE(map.HasCapture());
   SendMouse(&map, wxEVT_RIGHT_DOWN, 20, 20);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
   EXPECT_EQ(Frame().SelView()->Tile(), 0);
 }
 
@@ -89,7 +93,7 @@ TEST_F(MapViewTest, ClickPaintsTheCellUnderThePointer) {
     Release(c.x, c.y);
     EXPECT_EQ(Cell(c.cellX, c.cellY), 5) << c.x << "," << c.y;
   }
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
   EXPECT_FALSE(Map().IsDragging());
   EXPECT_FALSE(Map().HasCapture());
   ExpectBackBufferShowsLevel(0);
@@ -112,43 +116,43 @@ TEST_F(MapViewTest, RealPointerDragPaintsTheCellsItReports) {
   EXPECT_FALSE(Map().HasCapture());
 }
 
-TEST_F(MapViewTest, ClickOnACellThatAlreadyShowsTheKindStillMarksModified) {
+// Unsaved changes follow the levels: a click that changes nothing is no step and no change.
+TEST_F(MapViewTest, ClickOnACellThatAlreadyShowsTheKindIsNoChange) {
   Frame().SetCurrentTile(0);
   Press(40, 40);
   Release(40, 40);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_FALSE(App().Document().IsModified());
+  EXPECT_FALSE(App().Document().CanUndo());
 }
 
 TEST_F(MapViewTest, DragPaintsEachCellItEntersOnce) {
   Press(20, 20);  // cell (1, 1)
   EXPECT_TRUE(Map().IsDragging());
   EXPECT_TRUE(Map().HasCapture());
-  App().modified = 0;
+  EXPECT_EQ(Cell(1, 1), 5);
+  Edit().cells[1][1] = 0;  // a second paint of the cell would bring 5 back
   Move(25, 30);   // still (1, 1)
   Move(17, 17);
-  EXPECT_EQ(App().modified, 0) << "moving inside the painted cell paints nothing";
+  EXPECT_EQ(Cell(1, 1), 0) << "moving inside the painted cell paints nothing";
   Move(40, 20);   // (2, 1)
   Move(60, 40);   // (3, 2): (2, 2) and (3, 1) were passed without an event
   Release(60, 40);
-  EXPECT_EQ(Cell(1, 1), 5);
   EXPECT_EQ(Cell(2, 1), 5);
   EXPECT_EQ(Cell(3, 2), 5);
   EXPECT_EQ(Cell(2, 2), 0);
   EXPECT_EQ(Cell(3, 1), 0);
   EXPECT_FALSE(Map().HasCapture());
-  App().modified = 0;
+  const std::size_t steps = App().Document().History().Size();
   Move(100, 100);
-  EXPECT_EQ(App().modified, 0) << "motion after the release paints nothing";
+  EXPECT_EQ(App().Document().History().Size(), steps) << "motion after the release paints nothing";
   EXPECT_EQ(Cell(6, 6), 0);
 }
 
 TEST_F(MapViewTest, LeavingTheGridAndComingBackPaintsTheLastCellAgain) {
   Press(5, 20);  // cell (0, 1)
   Move(-20, 20);  // column -1: outside, nothing painted
-  App().Levels().Level(0).cells[1][0] = 2;
-  App().modified = 0;
+  Edit().cells[1][0] = 2;
   Move(5, 20);
-  EXPECT_EQ(App().modified, 1);
   EXPECT_EQ(Cell(0, 1), 5);
 }
 
@@ -168,19 +172,21 @@ TEST_F(MapViewTest, PointerLeftOfTheWindowTruncatesTowardZero) {
 }
 
 TEST_F(MapViewTest, RightPressPicksTheKindShownAndEndsADrag) {
-  App().Levels().Level(0).cells[7][7] = 3;
+  Edit().cells[7][7] = 3;
+  App().Document().EndStep();
   Frame().RefreshMap();
   struct Case { int x, y, kind; };
   for (const Case c : {Case{16 * 10 + 3, 16 * 5 + 3, 8}, Case{16 * 12, 16 * 5, 9}, Case{16 * 7, 16 * 7, 3}}) {
     Press(0, 200);
     ASSERT_TRUE(Map().IsDragging());
-    App().modified = 0;
+    const LevelRecord before = App().Document().Levels().Level(0);
     SendMouse(&Map(), wxEVT_RIGHT_DOWN, c.x, c.y);
     EXPECT_FALSE(Map().IsDragging());
     EXPECT_FALSE(Map().HasCapture());
     EXPECT_EQ(Frame().SelView()->Tile(), c.kind);
     EXPECT_EQ(Map().Tile(), c.kind);
-    EXPECT_EQ(App().modified, 0) << "picking changes nothing";
+    EXPECT_EQ(std::memcmp(&before, &App().Document().Levels().Level(0), sizeof before), 0)
+        << "picking changes nothing";
     Move(300, 100);
     EXPECT_EQ(Cell(18, 6), 0) << "the drag has ended";
   }
@@ -214,7 +220,8 @@ TEST_F(MapViewTest, LeftPressDuringADragStartsANewOne) {
 }
 
 TEST_F(MapViewTest, MovingTheSingleSpriteRedrawsItsOldCell) {
-  App().Levels().Level(0).cells[5][12] = 4;  // the tile hidden under the single sprite
+  Edit().cells[5][12] = 4;  // the tile hidden under the single sprite
+  App().Document().EndStep();
   Frame().SetCurrentTile(9);
   Press(16 * 20, 16 * 2);
   Release(16 * 20, 16 * 2);
@@ -227,8 +234,8 @@ TEST_F(MapViewTest, AnEighthGroupSpriteRedrawsTheDroppedOne) {
   Frame().SetCurrentTile(8);
   for (int i = 0; i < 6; ++i) Press(16 * (14 + i), 16 * 9);  // six more: seven in all
   Release(0, 0);
-  ASSERT_EQ(App().Levels().Level(0).groupCount, 7);
-  const int droppedX = App().Levels().Level(0).groupX[6];
+  ASSERT_EQ(App().Document().Levels().Level(0).groupCount, 7);
+  const int droppedX = App().Document().Levels().Level(0).groupX[6];
   Press(16 * 2, 16 * 12);
   Release(16 * 2, 16 * 12);
   EXPECT_EQ(Cell(2, 12), 8);

@@ -42,10 +42,10 @@ using PrefsTest = EditorTest;
 TEST_F(PrefsTest, FirstRunUsesTheDefaultsAndAPlainCloseWritesNoFile) {
   EXPECT_TRUE(Checked(kIdSaveTestLevelNumber));
   EXPECT_FALSE(Checked(kIdOffsetDlgAtStart));
-  EXPECT_EQ(App().saveTestLevelNumber, 1);
-  EXPECT_EQ(App().offsetDlgAtStart, 0);
-  EXPECT_TRUE(App().emulatorPath.empty());
-  EXPECT_EQ(App().lastTestLevel, 1);
+  EXPECT_EQ(App().Prefs().saveTestLevelNumber, 1);
+  EXPECT_EQ(App().Prefs().offsetDlgAtStart, 0);
+  EXPECT_TRUE(App().Prefs().emulatorPath.empty());
+  EXPECT_EQ(App().Document().LastTestLevel(), 1);
   EXPECT_EQ(App().ConfigFilePath("MirkToller.cfg"), PrefsPath());
   CloseEditor();
   EXPECT_FALSE(wxFileName::FileExists(PrefsPath()));
@@ -63,30 +63,30 @@ TEST_F(PrefsTest, FlagsAreReadFromTheirLeadingNumber) {
   for (const Case& c : cases) {
     WritePrefs(c.text);
     RestartEditor();
-    EXPECT_EQ(App().saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
-    EXPECT_EQ(App().offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
+    EXPECT_EQ(App().Prefs().saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
+    EXPECT_EQ(App().Prefs().offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
     EXPECT_EQ(Checked(kIdSaveTestLevelNumber), c.saveTestLevelNumber != 0) << c.text;
     EXPECT_EQ(Checked(kIdOffsetDlgAtStart), c.offsetDlgAtStart != 0) << c.text;
-    EXPECT_EQ(App().prefsDirty, 0);
+    EXPECT_EQ(App().Prefs().dirty, 0);
   }
 }
 
 TEST_F(PrefsTest, AnEmulatorInTheFileMakesTheFirstSaveWriteTheStartLevel) {
   WritePrefs("0_Emu=/opt/emu $HOME/nes\n");
   RestartEditor();
-  EXPECT_EQ(App().emulatorPath, "/opt/emu $HOME/nes");  // taken literally
-  EXPECT_EQ(App().lastTestLevel, 0);
+  EXPECT_EQ(App().Prefs().emulatorPath, "/opt/emu $HOME/nes");  // taken literally
+  EXPECT_EQ(App().Document().LastTestLevel(), 0);
 }
 
 TEST_F(PrefsTest, TogglingAndClosingWritesBothFlagsAndKeepsOtherLines) {
   WritePrefs("0_Emu=/opt/emu\nforeign=kept\n");
   RestartEditor();
-  App().emulatorPath.clear();  // as if no emulator were known: the existing line stays
+  App().Prefs().emulatorPath.clear();  // as if no emulator were known: the existing line stays
   Toggle(kIdSaveTestLevelNumber);
   Toggle(kIdOffsetDlgAtStart);
-  EXPECT_EQ(App().saveTestLevelNumber, 0);
-  EXPECT_EQ(App().offsetDlgAtStart, 1);
-  EXPECT_EQ(App().prefsDirty, 1);
+  EXPECT_EQ(App().Prefs().saveTestLevelNumber, 0);
+  EXPECT_EQ(App().Prefs().offsetDlgAtStart, 1);
+  EXPECT_EQ(App().Prefs().dirty, 1);
   CloseEditor();
   const std::string text = ReadPrefs();
   EXPECT_NE(text.find("0_SaveTstLvlNumb=0"), std::string::npos) << text;
@@ -98,7 +98,7 @@ TEST_F(PrefsTest, TogglingAndClosingWritesBothFlagsAndKeepsOtherLines) {
 TEST_F(PrefsTest, AKnownEmulatorIsWrittenWithTheFlags) {
   Toggle(kIdOffsetDlgAtStart);
   Toggle(kIdOffsetDlgAtStart);
-  App().emulatorPath = "/usr/games/emu";
+  App().Prefs().emulatorPath = "/usr/games/emu";
   CloseEditor();
   const std::string text = ReadPrefs();
   EXPECT_NE(text.find("0_SaveTstLvlNumb=1"), std::string::npos) << text;
@@ -108,7 +108,7 @@ TEST_F(PrefsTest, AKnownEmulatorIsWrittenWithTheFlags) {
 
 TEST_F(PrefsTest, ARefusedCloseWritesThemAgainAtTheNextClose) {
   LoadGeneratedRom(4);
-  App().SetModified();
+  ChangeALevel();
   Toggle(kIdOffsetDlgAtStart);
   ShownMessage question;
   wxTEST_DIALOG(EXPECT_FALSE(CloseEditor()), ExpectMessageBox(wxID_CANCEL, &question));

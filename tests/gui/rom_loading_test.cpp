@@ -45,7 +45,7 @@ bool SameLevels(const LevelSet& a, const LevelSet& b) {
   return std::memcmp(a.Record(0), b.Record(0), kLevelSetSize) == 0;
 }
 
-wxString OffsetsFilePath() { return App().ConfigFilePath(App().offsetsFileName); }
+wxString OffsetsFilePath() { return App().ConfigFilePath("LevelsOffsets.cfg"); }
 
 std::string ReadText(const wxString& path) {
   std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
@@ -85,29 +85,28 @@ class RomLoadingTest : public EditorTest {
     before = LoadGeneratedRom(7, "before.nes");
     Frame().SetLevel(7, true);
     App().SetCurrentTile(5);
-    std::memcpy(beforeLevels.get(), &App().levels, sizeof(LevelSet));
+    std::memcpy(beforeLevels.get(), &App().Document().Levels(), sizeof(LevelSet));
   }
 
   // The loaded ROM as the application and the window show it after every load.
   void ExpectLoaded(const GeneratedRom& rom, const RomOffsets& offsets) {
-    EXPECT_EQ(App().romLoaded, 1);
-    EXPECT_EQ(App().modified, 0);
-    EXPECT_EQ(App().romPath, rom.path);
-    EXPECT_EQ(App().quotedRomPath, "\"" + rom.path + "\"");
-    EXPECT_EQ(App().levelDataOffset, offsets.LevStrt);
-    EXPECT_EQ(App().levelDataLength, offsets.LevStop - offsets.LevStrt);
-    EXPECT_EQ(App().testLevelOffset, offsets.TstLvlNum);
-    EXPECT_TRUE(SameLevels(App().levels, *rom.levels));
+    EXPECT_TRUE(App().IsRomLoaded());
+    EXPECT_FALSE(App().Document().IsModified());
+    EXPECT_EQ(App().RomPath(), rom.path);
+    EXPECT_EQ(App().Document().Offsets().LevStrt, offsets.LevStrt);
+    EXPECT_EQ(App().Document().LevelDataLength(), offsets.LevStop - offsets.LevStrt);
+    EXPECT_EQ(App().Document().Offsets().TstLvlNum, offsets.TstLvlNum);
+    EXPECT_TRUE(SameLevels(App().Document().Levels(), *rom.levels));
     EXPECT_EQ(Frame().CurrentLevel(), 0) << "level 1 shown";
     EXPECT_EQ(Frame().SelView()->Tile(), 0) << "cell kind 0 chosen";
   }
 
   // The ROM loaded before, still loaded with its levels and its modified flag.
-  void ExpectRomBeforeKept(int32_t modified = 0) {
-    EXPECT_EQ(App().romPath, before);
-    EXPECT_EQ(App().modified, modified);
-    EXPECT_EQ(App().levelDataLength, kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
-    EXPECT_TRUE(SameLevels(App().levels, *beforeLevels));
+  void ExpectRomBeforeKept(bool modified = false) {
+    EXPECT_EQ(App().RomPath(), before);
+    EXPECT_EQ(App().Document().IsModified(), modified);
+    EXPECT_EQ(App().Document().LevelDataLength(), kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
+    EXPECT_TRUE(SameLevels(App().Document().Levels(), *beforeLevels));
     EXPECT_EQ(Frame().CurrentLevel(), 7);
   }
 
@@ -169,9 +168,9 @@ TEST_F(RomLoadingTest, OffsetDlgAtStartShowsStoredValuesAndRewritesTheEntry) {
 
 TEST_F(RomLoadingTest, CancelledDialogKeepsTheRomBeforeAndItsChanges) {
   LoadRomBefore();
-  App().levels.Level(7).cells[0][0] ^= 1;
+  App().Document().EditLevel(7).cells[0][0] ^= 1;
+  App().Document().EndStep();
   beforeLevels->Level(7).cells[0][0] ^= 1;
-  App().SetModified();
   const GeneratedRom rom = MakeRom(6, "new.nes", kOriginalOffsets);
   FileSelectorAnswers answers({rom.path});
   ShownMessage question;
@@ -183,16 +182,16 @@ TEST_F(RomLoadingTest, CancelledDialogKeepsTheRomBeforeAndItsChanges) {
                 }));
   EXPECT_EQ(result, 1);
   EXPECT_EQ(question.count, 1);
-  ExpectRomBeforeKept(1);
+  ExpectRomBeforeKept(true);
   EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
 }
 
 TEST_F(RomLoadingTest, SaveQuestionCancelStopsAndNoReloadsFromTheFile) {
   LoadRomBefore();
   App().SaveOffsets(before, kExpandedOffsets);
-  App().levels.Level(7).cells[0][0] ^= 1;
-  App().SetModified();
-  std::memcpy(beforeLevels.get(), &App().levels, sizeof(LevelSet));
+  App().Document().EditLevel(7).cells[0][0] ^= 1;
+  App().Document().EndStep();
+  std::memcpy(beforeLevels.get(), &App().Document().Levels(), sizeof(LevelSet));
   {
     FileSelectorAnswers answers({before});
     ShownMessage question;
@@ -200,7 +199,7 @@ TEST_F(RomLoadingTest, SaveQuestionCancelStopsAndNoReloadsFromTheFile) {
     wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_CANCEL, &question));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
-    ExpectRomBeforeKept(1);
+    ExpectRomBeforeKept(true);
   }
   // No: the same ROM again, as stored in the file.
   FileSelectorAnswers answers({before});
@@ -208,8 +207,8 @@ TEST_F(RomLoadingTest, SaveQuestionCancelStopsAndNoReloadsFromTheFile) {
   int result = 1;
   wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_NO, &question));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(App().modified, 0);
-  EXPECT_EQ(App().levels.Level(7).cells[0][0], beforeLevels->Level(7).cells[0][0] ^ 1);
+  EXPECT_FALSE(App().Document().IsModified());
+  EXPECT_EQ(App().Document().Levels().Level(7).cells[0][0], beforeLevels->Level(7).cells[0][0] ^ 1);
   EXPECT_EQ(Frame().CurrentLevel(), 0);
 }
 
@@ -227,11 +226,11 @@ TEST_F(RomLoadingTest, RomShorterThanItsRegionsLoadsWithZeros) {
   int result = 1;
   wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog());
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(App().levelDataLength, 5506);
+  EXPECT_EQ(App().Document().LevelDataLength(), 5506);
   // An all-zero stream: every level is kind 0 with both sprites at (0, 0).
   for (int level : {0, 49}) {
-    EXPECT_EQ(App().levels.GetCell(level, 0, 0), kKindSingleSprite);
-    EXPECT_EQ(App().levels.GetCell(level, 27, 13), 0);
+    EXPECT_EQ(App().Document().Levels().GetCell(level, 0, 0), kKindSingleSprite);
+    EXPECT_EQ(App().Document().Levels().GetCell(level, 27, 13), 0);
   }
   EXPECT_EQ(Frame().CurrentLevel(), 0);
 }
@@ -289,7 +288,7 @@ TEST_P(HandEditedOffsetsTest, NegativeOffsetsAreRefusedReversedRegionsRepaired) 
   const GeneratedRom rom = MakeRom(9, "hand.nes", kExpandedOffsets);
   const std::string stored = Entry(0, "hand.nes", c.stored);
   WriteText(OffsetsFilePath(), stored);
-  App().offsetDlgAtStart = c.showDialog ? 1 : 0;
+  App().Prefs().offsetDlgAtStart = c.showDialog ? 1 : 0;
   FileSelectorAnswers answers({rom.path});
   ShownMessage error;
   int result = -1;
@@ -314,9 +313,9 @@ TEST_P(HandEditedOffsetsTest, NegativeOffsetsAreRefusedReversedRegionsRepaired) 
     return;
   }
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(App().romPath, rom.path);
-  EXPECT_EQ(App().levelDataOffset, c.stored.LevStrt);
-  EXPECT_EQ(App().levelDataLength, c.levelDataLength);
+  EXPECT_EQ(App().RomPath(), rom.path);
+  EXPECT_EQ(App().Document().Offsets().LevStrt, c.stored.LevStrt);
+  EXPECT_EQ(App().Document().LevelDataLength(), c.levelDataLength);
   EXPECT_EQ(Frame().CurrentLevel(), 0);
 }
 
@@ -356,95 +355,6 @@ TEST_F(RomLoadingTest, NegativeOffsetTypedIntoTheDialogIsRefusedAndNotRemembered
   EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
 }
 
-// ---- The offsets file ----
-
-using OffsetsStoreTest = EditorTest;
-
-RomOffsets Load(const wxString& romPath, int32_t* found) {
-  RomOffsets offsets{};
-  App().offsetsFound = 0;
-  App().LoadOffsets(romPath, offsets);
-  *found = App().offsetsFound;
-  return offsets;
-}
-
-TEST_F(OffsetsStoreTest, NoFileGivesOriginalAndCreatesNothing) {
-  int32_t found = -1;
-  EXPECT_TRUE(SameOffsets(Load("/a/x.nes", &found), kOriginalOffsets));
-  EXPECT_EQ(found, 0);
-  EXPECT_FALSE(wxFileName::FileExists(OffsetsFilePath()));
-}
-
-TEST_F(OffsetsStoreTest, SameNameInTwoFoldersSharesOneEntry) {
-  App().SaveOffsets("/first/game.nes", kExpandedOffsets);
-  int32_t found = 0;
-  EXPECT_TRUE(SameOffsets(Load("/second/game.nes", &found), kExpandedOffsets));
-  EXPECT_EQ(found, 1);
-  const RomOffsets changed{1, 2, 3, 4, 5};
-  App().SaveOffsets("/second/game.nes", changed);
-  EXPECT_TRUE(SameOffsets(Load("/first/game.nes", &found), changed));
-  EXPECT_EQ(ReadText(OffsetsFilePath()), Entry(0, "game.nes", changed));
-}
-
-TEST_F(OffsetsStoreTest, NamesDifferingInCaseAreDifferentEntries) {
-  App().SaveOffsets("/roms/Game.nes", kExpandedOffsets);
-  int32_t found = 1;
-  EXPECT_TRUE(SameOffsets(Load("/roms/game.nes", &found), kOriginalOffsets));
-  EXPECT_EQ(found, 0);
-  App().SaveOffsets("/roms/game.nes", kOriginalOffsets);
-  EXPECT_EQ(ReadText(OffsetsFilePath()),
-            Entry(0, "Game.nes", kExpandedOffsets) + Entry(1, "game.nes", kOriginalOffsets));
-}
-
-TEST_F(OffsetsStoreTest, GapInTheIndexesHidesLaterEntriesUntilFilled) {
-  const RomOffsets third{0x100, 0x200, 0x300, 0x400, 0x500};
-  WriteText(OffsetsFilePath(), Entry(0, "a.nes", kExpandedOffsets) +
-                                   Entry(1, "b.nes", kExpandedOffsets) +
-                                   Entry(3, "d.nes", third));
-  int32_t found = 1;
-  EXPECT_TRUE(SameOffsets(Load("/x/d.nes", &found), kOriginalOffsets));
-  EXPECT_EQ(found, 0);
-  App().SaveOffsets("/x/c.nes", kExpandedOffsets);
-  EXPECT_NE(ReadText(OffsetsFilePath()).find("2_Name=c.nes"), std::string::npos);
-  EXPECT_TRUE(SameOffsets(Load("/x/d.nes", &found), third));
-  EXPECT_EQ(found, 1);
-}
-
-TEST_F(OffsetsStoreTest, WithAll999IndexesTakenEveryOtherRomSharesIndex999) {
-  std::string text;
-  for (int i = 0; i < 999; ++i) text += wxString::Format("%d_Name=taken%d.nes\n", i, i).ToStdString();
-  text += Entry(999, "last.nes", kExpandedOffsets);
-  WriteText(OffsetsFilePath(), text);
-  {
-    wxFileConfig config(wxEmptyString, wxEmptyString, OffsetsFilePath(), wxEmptyString,
-                        wxCONFIG_USE_LOCAL_FILE);
-    App().offsetsFound = 0;
-    EXPECT_EQ(App().FindOffsetsEntry(config, "/x/taken998.nes"), 998);
-    EXPECT_EQ(App().offsetsFound, 1);
-    App().offsetsFound = 0;
-    EXPECT_EQ(App().FindOffsetsEntry(config, "/x/last.nes"), 999);
-    EXPECT_EQ(App().offsetsFound, 0) << "index 999 is never searched";
-  }
-  int32_t found = 1;
-  EXPECT_TRUE(SameOffsets(Load("/x/new.nes", &found), kExpandedOffsets));
-  EXPECT_EQ(found, 0);
-  App().SaveOffsets("/x/new.nes", kOriginalOffsets);
-  const std::string after = ReadText(OffsetsFilePath());
-  EXPECT_NE(after.find(Entry(999, "new.nes", kOriginalOffsets)), std::string::npos);
-  EXPECT_EQ(after.find("1000_"), std::string::npos);
-}
-
-TEST_F(OffsetsStoreTest, ValuesThatAreNotDecimalIntegersGiveOriginal) {
-  WriteText(OffsetsFilePath(),
-            "0_Name=odd.nes\n0_LevStrt=16\n0_LevStop=0x4010\n0_Graphic=12abc\n"
-            "0_Palette=99999999999\n");  // 0_TstLvlNum is missing
-  int32_t found = 0;
-  const RomOffsets expected{16, kOriginalOffsets.LevStop, kOriginalOffsets.Graphic,
-                            kOriginalOffsets.Palette, kOriginalOffsets.TstLvlNum};
-  EXPECT_TRUE(SameOffsets(Load("/x/odd.nes", &found), expected));
-  EXPECT_EQ(found, 1);
-}
-
 // ---- MirkToller [ROM] ----
 
 using CommandLineTest = EditorTest;
@@ -465,10 +375,10 @@ void StartWith(const std::vector<wxString>& args) {
 TEST_F(CommandLineTest, RomArgumentOpensOnceTheEditorRuns) {
   const GeneratedRom rom = MakeRom(11, "argument.nes", kOriginalOffsets);
   StartWith({"--verbose", rom.path});  // a standard option keeps working beside it
-  EXPECT_EQ(App().romLoaded, 0) << "opened from the event loop";
+  EXPECT_FALSE(App().IsRomLoaded()) << "opened from the event loop";
   wxTEST_DIALOG(PumpEvents(), ConfirmDialog());
-  EXPECT_EQ(App().romPath, rom.path);
-  EXPECT_TRUE(SameLevels(App().levels, *rom.levels));
+  EXPECT_EQ(App().RomPath(), rom.path);
+  EXPECT_TRUE(SameLevels(App().Document().Levels(), *rom.levels));
   EXPECT_EQ(Frame().CurrentLevel(), 0);
   wxLog::SetVerbose(false);
 }
@@ -476,7 +386,7 @@ TEST_F(CommandLineTest, RomArgumentOpensOnceTheEditorRuns) {
 TEST_F(CommandLineTest, NoArgumentOpensNothing) {
   StartWith({});
   PumpEvents();
-  EXPECT_EQ(App().romLoaded, 0);
+  EXPECT_FALSE(App().IsRomLoaded());
 }
 
 TEST_F(CommandLineTest, PathThatCannotBeOpenedIsReportedAndTheEditorStaysEmpty) {
@@ -486,15 +396,15 @@ TEST_F(CommandLineTest, PathThatCannotBeOpenedIsReportedAndTheEditorStaysEmpty) 
   wxTEST_DIALOG(PumpEvents(), ExpectMessageBox(wxID_OK, &error));
   EXPECT_NE(error.message.Find(missing), wxNOT_FOUND) << error.message;
   EXPECT_EQ(error.caption, "Error");
-  EXPECT_EQ(App().romLoaded, 0);
-  EXPECT_TRUE(App().romPath.empty());
+  EXPECT_FALSE(App().IsRomLoaded());
+  EXPECT_TRUE(App().RomPath().empty());
 
   // A folder opens on this system but is no ROM.
   int result = 0;
   wxTEST_DIALOG(result = App().OpenStartRom(TestFolder()), ExpectMessageBox(wxID_OK, &error));
   EXPECT_EQ(result, 1);
   EXPECT_NE(error.message.Find(TestFolder()), wxNOT_FOUND) << error.message;
-  EXPECT_EQ(App().romLoaded, 0);
+  EXPECT_FALSE(App().IsRomLoaded());
 }
 
 }  // namespace

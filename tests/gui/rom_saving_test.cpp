@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include <wx/app.h>
 
@@ -28,16 +29,10 @@ class RomSavingTest : public EditorTest {
   // The stream the save is expected to write: the same two encodings, on a copy of the levels.
   Bytes ExpectedStream() {
     static LevelSet copy;
-    copy = App().levels;
+    copy = App().Document().Levels();
     EncodedLevels encoded;
-    EXPECT_TRUE(EncodeForSave(copy, App().levelDataLength, &encoded));
+    EXPECT_TRUE(EncodeForSave(copy, App().Document().LevelDataLength(), &encoded));
     return encoded.bytes;
-  }
-
-  void Paint(int level, int x, int y, int kind) {
-    int oldX = -1, oldY = -1;
-    App().levels.SetCell(level, x, y, kind, &oldX, &oldY);
-    App().SetModified();
   }
 
   wxString rom;
@@ -45,16 +40,16 @@ class RomSavingTest : public EditorTest {
 
 TEST_F(RomSavingTest, SaveWritesOnlyTheStreamsBytesAndClearsModified) {
   Bytes image = ReadFileBytes(rom);
-  const std::size_t start = static_cast<std::size_t>(App().levelDataOffset);
-  const std::size_t length = static_cast<std::size_t>(App().levelDataLength);
+  const std::size_t start = static_cast<std::size_t>(App().Document().Offsets().LevStrt);
+  const std::size_t length = static_cast<std::size_t>(App().Document().LevelDataLength());
   std::fill(image.begin() + start, image.begin() + start + length, 0xAA);  // old region contents
   WriteFileBytes(rom, image);
-  Paint(0, 5, 5, 3);
+  ChangeCell(0, 5, 5);
   const Bytes stream = ExpectedStream();
 
   SendCommand(kIdSave);
 
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
   Bytes expected = image;
   std::copy(stream.begin(), stream.end(), expected.begin() + start);
   EXPECT_EQ(ReadFileBytes(rom), expected);  // the rest of the region and the file stay as they were
@@ -62,17 +57,22 @@ TEST_F(RomSavingTest, SaveWritesOnlyTheStreamsBytesAndClearsModified) {
 
 TEST_F(RomSavingTest, AStreamFillingTheBudgetExactlyIsSavedOneBitMoreIsRefused) {
   // Reset levels need 3250 bits; every lone tile in an empty row adds 9.
-  LevelSet& levels = App().levels;
+  static LevelSet levels;
   levels.Reset();
-  for (int i = 0; i < 6; ++i) levels.Level(i).cells[5][10] = 1;
-  App().levelDataLength = 413;  // 3304 bits
-  App().SetModified();
+  for (int i = 0; i < 5; ++i) levels.Level(i).cells[5][10] = 1;
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 1);
+  RomOffsets offsets = kExpandedOffsets;
+  offsets.LevStop = offsets.LevStrt + 413;  // 3304 bits
+  WriteFileBytes(rom, MakeRomImage(levels, chr, palette, offsets));
+  ASSERT_EQ(App().OpenRomWithOffsets(rom, offsets), 0);
+  Paint(5, 10, 5, 1);  // 3304 bits
   EXPECT_EQ(App().SaveMaps(), 0);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
 
-  levels.Level(6).cells[5][10] = 1;  // 3313 bits
-  App().levelDataLength = 414;       // 3312 bits
-  App().SetModified();
+  offsets.LevStop = offsets.LevStrt + 414;  // 3312 bits
+  ASSERT_EQ(App().OpenRomWithOffsets(rom, offsets), 0);
+  Paint(6, 10, 5, 1);  // 3313 bits
   const Bytes before = ReadFileBytes(rom);
   ShownMessage shown;
   wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
@@ -82,7 +82,7 @@ TEST_F(RomSavingTest, AStreamFillingTheBudgetExactlyIsSavedOneBitMoreIsRefused) 
             "Maximum is 3312 bits.");
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), kErrorStyle);
   EXPECT_EQ(shown.parent, &Frame());
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
   EXPECT_EQ(ReadFileBytes(rom), before);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RomSavingTest, SaveWithoutAChangeWritesNothing) {
 // Each way the ROM can refuse a write, made real; a failed save never counts as done.
 struct WriteFault {
   const char* name;
-  std::function<void(const wxString& rom)> make;
+  std::function<void(const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>* device)> make;
   const char* mapsText;
   const char* testLevelText;
 };
@@ -104,37 +104,41 @@ class RomWriteFaultTest : public RomSavingTest, public testing::WithParamInterfa
 
 TEST_P(RomWriteFaultTest, IsReportedAndChangesNothing) {
   const WriteFault& fault = GetParam();
-  fault.make(rom);
+  std::unique_ptr<DeviceFullInPlaceOf> device;
+  fault.make(rom, &device);
   const Bytes before = ReadFileBytes(rom);
-  Paint(1, 3, 3, 2);
+  ChangeCell(1, 3, 3);
 
   ShownMessage shown;
   wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.caption, "Cannot Save");
   EXPECT_EQ(shown.message, fault.mapsText);
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), kErrorStyle);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
 
   wxTEST_DIALOG(EXPECT_EQ(App().SaveTestLevelNumber(9), 1), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.message, fault.testLevelText);
-  EXPECT_EQ(App().lastTestLevel, 1);
+  EXPECT_EQ(App().Document().LastTestLevel(), 1);
   EXPECT_EQ(ReadFileBytes(rom), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RomWriteFaultTest,
     testing::Values(
-        WriteFault{"DeviceFull", [](const wxString&) { App().romPath = "/dev/full"; }, kWriteText,
-                   kWriteText},
+        WriteFault{"DeviceFull",
+                   [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>* device) {
+                     *device = std::make_unique<DeviceFullInPlaceOf>(rom);
+                   },
+                   kWriteText, kWriteText},
         WriteFault{"FolderInPlaceOfTheFile",
-                   [](const wxString& rom) {
+                   [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>*) {
                      ::unlink(rom.fn_str());
                      ::mkdir(rom.fn_str(), 0755);
                    },
                    kWriteOpenText, kWriteOpenText},
         WriteFault{"FileShorterThanItsRegions",
-                   [](const wxString& rom) {
-                     ASSERT_EQ(::truncate(rom.fn_str(), App().levelDataOffset + 100), 0);
+                   [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>*) {
+                     ASSERT_EQ(::truncate(rom.fn_str(), App().Document().Offsets().LevStrt + 100), 0);
                    },
                    "The level data region lies beyond the end of the ROM file.\n"
                    "The ROM file was not changed.",
@@ -143,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WriteFault>& p) { return std::string(p.param.name); });
 
 TEST_F(RomSavingTest, CloseWithAFailingSaveStaysOpenAndNoCloses) {
-  App().romPath = "/dev/full";
-  Paint(0, 1, 1, 4);
+  DeviceFullInPlaceOf device(rom);
+  ChangeCell(0, 1, 1);
   ShownMessage question, failure;
   wxTEST_DIALOG(Frame().Close(false), ExpectMessageBox(wxID_YES, &question),
                 ExpectMessageBox(wxID_OK, &failure));
@@ -162,19 +166,19 @@ TEST_F(RomSavingTest, CloseWithAFailingSaveStaysOpenAndNoCloses) {
 }
 
 TEST_F(RomSavingTest, TheSaveQuestionsAnswers) {
-  Paint(2, 4, 4, 5);
+  ChangeCell(2, 4, 4);
   const Bytes before = ReadFileBytes(rom);
   ShownMessage shown;
   wxTEST_DIALOG(EXPECT_EQ(App().AskSaveChanges(), 1), ExpectMessageBox(wxID_CANCEL, &shown));
   wxTEST_DIALOG(EXPECT_EQ(App().AskSaveChanges(), 0), ExpectMessageBox(wxID_NO, &shown));
   EXPECT_EQ(ReadFileBytes(rom), before);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_TRUE(App().Document().IsModified());
 
   const Bytes stream = ExpectedStream();
   wxTEST_DIALOG(EXPECT_EQ(App().AskSaveChanges(), 0), ExpectMessageBox(wxID_YES, &shown));
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
   const Bytes after = ReadFileBytes(rom);
-  EXPECT_TRUE(std::equal(stream.begin(), stream.end(), after.begin() + App().levelDataOffset));
+  EXPECT_TRUE(std::equal(stream.begin(), stream.end(), after.begin() + App().Document().Offsets().LevStrt));
   EXPECT_EQ(App().AskSaveChanges(), 0);  // nothing to save: no question
 }
 
@@ -187,7 +191,7 @@ TEST_F(RomSavingTest, LoadingAnotherRomAsksAndYesSavesFirst) {
   WriteFileBytes(other, MakeRomImage(otherLevels, chr, palette));
   App().SaveOffsets(other, kExpandedOffsets);  // known offsets: no offsets dialog
 
-  Paint(4, 6, 6, 1);
+  ChangeCell(4, 6, 6);
   const Bytes stream = ExpectedStream();
   ShownMessage question;
   {
@@ -196,18 +200,18 @@ TEST_F(RomSavingTest, LoadingAnotherRomAsksAndYesSavesFirst) {
   }
   EXPECT_EQ(question.caption, "Save Changes?");
   const Bytes saved = ReadFileBytes(rom);
-  EXPECT_TRUE(std::equal(stream.begin(), stream.end(), saved.begin() + App().levelDataOffset));
-  EXPECT_EQ(App().romPath, other);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_TRUE(std::equal(stream.begin(), stream.end(), saved.begin() + App().Document().Offsets().LevStrt));
+  EXPECT_EQ(App().RomPath(), other);
+  EXPECT_FALSE(App().Document().IsModified());
 
   // Cancel abandons the load and keeps the changes.
-  Paint(4, 7, 7, 2);
+  ChangeCell(4, 7, 7);
   {
     FileSelectorAnswers answers({rom});
     wxTEST_DIALOG(SendCommand(kIdLoadFile), ExpectMessageBox(wxID_CANCEL, &question));
   }
-  EXPECT_EQ(App().romPath, other);
-  EXPECT_EQ(App().modified, 1);
+  EXPECT_EQ(App().RomPath(), other);
+  EXPECT_TRUE(App().Document().IsModified());
 }
 
 struct Budget {
@@ -232,7 +236,7 @@ TEST_P(BitBudgetTest, ShowsTheCountAndTheRegionsBits) {
   EXPECT_EQ(shown.caption, "Bit Calculation");
   EXPECT_EQ(shown.message, GetParam().text);
   EXPECT_EQ(shown.style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
 using NoRomTest = EditorTest;
 
 TEST_F(NoRomTest, SaveAndBitCalculationDoNothing) {
-  App().modified = 1;  // even so: without a ROM there is nothing to write to
   SendCommand(kIdSave);
   SendCommand(kIdCalculateBits);
   EXPECT_EQ(App().SaveMaps(), 0);

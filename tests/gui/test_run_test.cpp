@@ -60,7 +60,7 @@ TEST_P(TestLevelNumberCycle, WritesTheByteOnlyWhenItChanges) {
   WritePrefs(wxString::Format("0_SaveTstLvlNumb=%d\n", cycle.optionOn ? 1 : 0) +
              (cycle.emulatorInPrefs ? "0_Emu=/bin/true\n" : ""));
   RestartEditor();
-  App().emulatorPath = "/bin/true";  // Test always has an emulator to start
+  App().Prefs().emulatorPath = "/bin/true";  // Test always has an emulator to start
   wxString rom = LoadGeneratedRom(1, "first.nes");
 
   for (std::size_t i = 0; i < cycle.steps.size(); ++i) {
@@ -71,7 +71,7 @@ TEST_P(TestLevelNumberCycle, WritesTheByteOnlyWhenItChanges) {
       continue;
     }
     Bytes image = ReadFileBytes(rom);
-    image[static_cast<std::size_t>(App().testLevelOffset)] = kUntouched;
+    image[static_cast<std::size_t>(App().Document().Offsets().TstLvlNum)] = kUntouched;
     WriteFileBytes(rom, image);
     if (step.action == Step::kTest) {
       Frame().SetLevel(step.level - 1, false);
@@ -79,7 +79,7 @@ TEST_P(TestLevelNumberCycle, WritesTheByteOnlyWhenItChanges) {
     } else {
       SendCommand(kIdSave);
     }
-    EXPECT_EQ(ReadFileBytes(rom)[static_cast<std::size_t>(App().testLevelOffset)], step.byte);
+    EXPECT_EQ(ReadFileBytes(rom)[static_cast<std::size_t>(App().Document().Offsets().TstLvlNum)], step.byte);
   }
 }
 
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Cycle>& p) { return std::string(p.param.name); });
 
 TEST_F(TestRunTest, TestSavesTheLevelsAlsoWhenTheByteIsNotWritten) {
-  App().saveTestLevelNumber = 0;
-  App().emulatorPath = "/bin/true";
+  App().Prefs().saveTestLevelNumber = 0;
+  App().Prefs().emulatorPath = "/bin/true";
   LoadGeneratedRom();
-  App().SetModified();
+  ChangeALevel();
   SendCommand(kIdTest);
-  EXPECT_EQ(App().modified, 0);
+  EXPECT_FALSE(App().Document().IsModified());
 }
 
 TEST_F(TestRunTest, TestStartsTheEmulatorWithThePathAsItsOneArgumentWithoutWaiting) {
@@ -121,7 +121,7 @@ TEST_F(TestRunTest, TestStartsTheEmulatorWithThePathAsItsOneArgumentWithoutWaiti
         << "touch '" << finished << "'\n";
   }
   ::chmod(script.fn_str(), 0755);
-  App().emulatorPath = script;
+  App().Prefs().emulatorPath = script;
   const wxString rom = LoadGeneratedRom(1, "my game (test).nes");
   Frame().SetLevel(2, false);
 
@@ -133,7 +133,7 @@ TEST_F(TestRunTest, TestStartsTheEmulatorWithThePathAsItsOneArgumentWithoutWaiti
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "1");
   EXPECT_EQ(lines[2], rom);
-  EXPECT_EQ(ReadFileBytes(rom)[static_cast<std::size_t>(App().testLevelOffset)], 3);
+  EXPECT_EQ(ReadFileBytes(rom)[static_cast<std::size_t>(App().Document().Offsets().TstLvlNum)], 3);
 
   // Once it ends, the process is reaped: no zombie is left behind.
   std::ofstream(std::string(release.fn_str())) << "go";
@@ -148,8 +148,8 @@ TEST_F(TestRunTest, SelectEmulatorStoresThePathAndEnablesTest) {
   {
     FileSelectorAnswers answers({""});
     SendCommand(kIdSelectEmulator);
-    EXPECT_TRUE(App().emulatorPath.empty());
-    EXPECT_EQ(App().prefsDirty, 0);
+    EXPECT_TRUE(App().Prefs().emulatorPath.empty());
+    EXPECT_EQ(App().Prefs().dirty, 0);
   }
   {
     FileSelectorAnswers answers({"/usr/games/nes emulator"});
@@ -160,8 +160,8 @@ TEST_F(TestRunTest, SelectEmulatorStoresThePathAndEnablesTest) {
     EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(answers.requests[0].parent, &Frame());
   }
-  EXPECT_EQ(App().emulatorPath, "/usr/games/nes emulator");
-  EXPECT_EQ(App().prefsDirty, 1);
+  EXPECT_EQ(App().Prefs().emulatorPath, "/usr/games/nes emulator");
+  EXPECT_EQ(App().Prefs().dirty, 1);
   EXPECT_FALSE(test->IsEnabled());  // no ROM yet: the next load enables it
 
   LoadGeneratedRom();
@@ -172,7 +172,7 @@ TEST_F(TestRunTest, SelectEmulatorStoresThePathAndEnablesTest) {
     SendCommand(kIdSelectEmulator);
   }
   EXPECT_TRUE(test->IsEnabled());
-  EXPECT_EQ(App().lastTestLevel, 1);
+  EXPECT_EQ(App().Document().LastTestLevel(), 1);
 }
 
 }  // namespace

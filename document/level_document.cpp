@@ -1,0 +1,198 @@
+#include "document/level_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "level/level_file.h"
+
+namespace {
+
+const std::string kNoName;
+
+}  // namespace
+
+LevelDocument::LevelDocument()
+    : regions(std::make_unique<RomRegions>()), levels(std::make_unique<LevelSet>()) {
+  Reset();
+}
+
+LevelDocument::~LevelDocument() = default;
+
+bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, std::string* error) {
+  auto read = std::make_unique<RomRegions>();
+  if (!ReadRomRegions(file, romOffsets, read.get(), error)) return false;
+  EndAllSteps();
+  // The bytes past the end of the file decode as zeros, as if the region were read in full.
+  levels->Decode(read->levelData.data(), static_cast<int32_t>(read->levelData.size()));
+  read->levelData.clear();
+  read->levelData.shrink_to_fit();
+  regions = std::move(read);
+  offsets = romOffsets;
+  path = file;
+  open = true;
+  history.Clear();
+  counts.InvalidateAll();
+  Changed();
+  return true;
+}
+
+void LevelDocument::Reset() {
+  open = false;
+  path.clear();
+  offsets = RomOffsets{};
+  *regions = RomRegions{};
+  levels->Reset();
+  history.Clear();
+  counts.InvalidateAll();
+  lastTestLevel = 1;
+  depth = 0;
+  touched.clear();
+  Changed();
+}
+
+bool LevelDocument::IsModified() const {
+  if (history.IsModified()) return true;
+  for (const RecordsChange::Before& record : touched) {
+    if (std::memcmp(&record.second, &levels->Level(record.first), kLevelRecordSize) != 0) return true;
+  }
+  return false;
+}
+
+void LevelDocument::BeginStep(const std::string& name) {
+  if (depth++ == 0) {
+    stepName = name;
+    touched.clear();
+  }
+}
+
+void LevelDocument::EndStep() {
+  if (depth == 0) return;
+  if (--depth > 0) return;
+  const bool any = !touched.empty();
+  history.Push(RecordsChange(stepName, touched, *levels));
+  touched.clear();
+  if (any) Changed();
+}
+
+void LevelDocument::EndAllSteps() {
+  if (depth == 0) return;
+  depth = 1;
+  EndStep();
+}
+
+void LevelDocument::Touch(int level) {
+  const auto same = [level](const RecordsChange::Before& record) { return record.first == level; };
+  if (std::none_of(touched.begin(), touched.end(), same)) touched.emplace_back(level, levels->Level(level));
+  counts.Invalidate(level);
+}
+
+LevelRecord& LevelDocument::EditLevel(int level) {
+  if (depth == 0) BeginStep("Edit Level");
+  Touch(level);
+  return levels->Level(level);
+}
+
+void LevelDocument::PaintCell(int level, int x, int y, int kind, int* oldX, int* oldY) {
+  if (!open || level < 0 || level >= kLevelCount) return;
+  BeginStep("Paint");
+  Touch(level);
+  levels->SetCell(level, x, y, kind, oldX, oldY);
+  EndStep();
+  if (InStep()) Changed();  // within a stroke too: the budget line follows every cell
+}
+
+void LevelDocument::ImportLevel(int level, const uint8_t* bytes, std::size_t size) {
+  if (!open || level < 0 || level >= kLevelCount) return;
+  BeginStep("Import Level");
+  Touch(level);
+  ImportLevelRecord(bytes, size, &levels->Level(level));
+  EndStep();
+}
+
+const std::string& LevelDocument::UndoName() const {
+  return history.CanUndo() ? history.NextUndo().Name() : kNoName;
+}
+
+const std::string& LevelDocument::RedoName() const {
+  return history.CanRedo() ? history.NextRedo().Name() : kNoName;
+}
+
+int LevelDocument::Undo(int shownLevel) {
+  EndAllSteps();
+  if (!history.CanUndo()) return -1;
+  const RecordsChange& step = history.Undo(*levels);
+  for (int level : step.Levels()) counts.Invalidate(level);
+  const int show = step.Changes(shownLevel) ? shownLevel : step.Level();
+  Changed();
+  return show;
+}
+
+int LevelDocument::Redo(int shownLevel) {
+  EndAllSteps();
+  if (!history.CanRedo()) return -1;
+  const RecordsChange& step = history.Redo(*levels);
+  for (int level : step.Levels()) counts.Invalidate(level);
+  const int show = step.Changes(shownLevel) ? shownLevel : step.Level();
+  Changed();
+  return show;
+}
+
+BudgetFigures LevelDocument::Budget(int shownLevel) {
+  BudgetFigures figures;
+  figures.budget = BitBudget(LevelDataLength());
+  figures.total = counts.Total(*levels);
+  figures.level = counts.Level(*levels, std::clamp(shownLevel, 0, kLevelCount - 1));
+  return figures;
+}
+
+template <typename Encoding>
+void LevelDocument::WithRewrite(Encoding encoding) {
+  EndAllSteps();
+  const auto before = std::make_unique<LevelSet>(*levels);
+  encoding(*levels);
+  history.TakeRewrite(*before, *levels);
+  counts.InvalidateAll();
+}
+
+int32_t LevelDocument::CountBits() {
+  int32_t bits = 0;
+  WithRewrite([&bits](LevelSet& set) { bits = CountLevelBits(set); });
+  Changed();
+  return bits;
+}
+
+SaveResult LevelDocument::SaveLevels() {
+  SaveResult result;
+  EndAllSteps();
+  if (!open || !IsModified()) return result;
+  EncodedLevels encoded;
+  bool fits = false;
+  WithRewrite([&](LevelSet& set) { fits = EncodeForSave(set, LevelDataLength(), &encoded); });
+  result.bits = encoded.bits;
+  result.budget = encoded.budget;
+  if (!fits) {
+    result.outcome = SaveResult::Outcome::TooLarge;
+  } else {
+    result.error = WriteRomBytes(path, offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
+    if (result.error == RomWriteError::None) {
+      result.outcome = SaveResult::Outcome::Saved;
+      history.MarkSaved();
+    } else {
+      result.outcome = SaveResult::Outcome::WriteFailed;
+    }
+  }
+  Changed();
+  return result;
+}
+
+RomWriteError LevelDocument::WriteTestLevelNumber(int number) {
+  if (!open || number == lastTestLevel) return RomWriteError::None;
+  const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
+  const RomWriteError error = WriteRomBytes(path, offsets.TstLvlNum, &byte, 1);
+  if (error == RomWriteError::None) lastTestLevel = byte;
+  return error;
+}
+
+void LevelDocument::Changed() {
+  if (changed) changed();
+}

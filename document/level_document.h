@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/edit_history.h"
+#include "document/level_bit_counts.h"
+#include "level/level_set.h"
+#include "rom/rom_offsets.h"
+#include "rom/rom_read.h"
+#include "rom/rom_write.h"
+
+// What a save did.
+struct SaveResult {
+  enum class Outcome {
+    NothingToSave,  // no ROM open, or the levels match the file
+    Saved,
+    TooLarge,     // the stream does not fit the level data region; nothing written
+    WriteFailed,  // the ROM file refused the write (see error); nothing of it left changed
+  };
+  Outcome outcome = Outcome::NothingToSave;
+  int32_t bits = 0;    // the stream's length, for TooLarge
+  int64_t budget = 0;  // the region's bits
+  RomWriteError error = RomWriteError::None;
+};
+
+// The open ROM as the editor edits it: the file and the offsets it was read with, the levels,
+// the tile graphics' bytes, the edit history (from which unsaved changes follow) and the bits
+// the levels take. Knows no toolkit: every operation returns what happened and the editor tells
+// the user.
+//
+// Every change to the levels is made inside a step, one per user action: BeginStep, the edits,
+// EndStep. Steps nest: the outer one names the step (Import All Levels holds fifty imports).
+// A step that changed nothing leaves no trace.
+class LevelDocument {
+ public:
+  LevelDocument();
+  ~LevelDocument();
+  LevelDocument(const LevelDocument&) = delete;
+  LevelDocument& operator=(const LevelDocument&) = delete;
+
+  // Reads the palette, CHR and level data regions of the file at `path` (a file-system path)
+  // with offsets that CheckOffsets accepted, and decodes the levels. On failure nothing changes
+  // and *error says why; on success the history starts anew. The last test level stays: it
+  // belongs to the run, not to one ROM.
+  bool Open(const std::string& path, const RomOffsets& offsets, std::string* error);
+  // Back to no ROM, as at construction.
+  void Reset();
+
+  bool IsOpen() const { return open; }
+  const std::string& Path() const { return path; }  // empty while no ROM is open
+  const RomOffsets& Offsets() const { return offsets; }
+  int32_t LevelDataLength() const { return regions->levelDataLength; }
+  const uint8_t* Chr() const { return regions->chr; }
+  const uint8_t* Palette() const { return regions->palette; }
+  const LevelSet& Levels() const { return *levels; }
+
+  // The levels differ from the file: the steps done are not those done at the last load or
+  // save, or a step under way has changed them.
+  bool IsModified() const;
+
+  // --- Steps ---
+  void BeginStep(const std::string& name);
+  void EndStep();
+  // Ends every step under way (undo, redo and saving do this first).
+  void EndAllSteps();
+  bool InStep() const { return depth > 0; }
+  // A record to change within the step under way (one is begun, "Edit Level", if none is).
+  LevelRecord& EditLevel(int level);
+
+  // Paints by the editing rules of the level set; outside a step the cell is a "Paint" step of
+  // its own. oldX and oldY as LevelSet::SetCell reports them.
+  void PaintCell(int level, int x, int y, int kind, int* oldX, int* oldY);
+  // Fills level `level` from the bytes of a level file by the import rules: an "Import Level"
+  // step, or part of the step under way.
+  void ImportLevel(int level, const uint8_t* bytes, std::size_t size);
+
+  // --- Undo and redo ---
+  bool CanUndo() const { return history.CanUndo(); }
+  bool CanRedo() const { return history.CanRedo(); }
+  const std::string& UndoName() const;  // empty when there is nothing to undo
+  const std::string& RedoName() const;
+  // Undoes or redoes one step and returns the level to show: `shownLevel` when the step changed
+  // it, else the first level the step changed; -1 when there was nothing to do.
+  int Undo(int shownLevel);
+  int Redo(int shownLevel);
+  const EditHistory& History() const { return history; }
+
+  // --- Bits ---
+  // The figures of the budget line for level `shownLevel`, counted on copies: looking never
+  // rewrites a hidden tile.
+  BudgetFigures Budget(int shownLevel);
+  // Calculate Bits Used: counts the levels themselves, as the first step of a save does, and
+  // like it rewrites hidden tiles (not a change of its own: undo still restores every step).
+  int32_t CountBits();
+  // Saves the levels into the ROM in place, when they differ from the file: the save's count,
+  // its check, the encoding and its check, then only the stream's bytes at the region's start.
+  SaveResult SaveLevels();
+
+  // --- The test level number byte ---
+  int32_t LastTestLevel() const { return lastTestLevel; }
+  void SetLastTestLevel(int32_t value) { lastTestLevel = value; }
+  // Writes the low 8 bits of `number` into the ROM's test level number byte, unless it is
+  // taken to hold that value already; on success it is taken to hold the byte written.
+  RomWriteError WriteTestLevelNumber(int number);
+
+  // `listener` is called after every change of the levels, of the history or of the unsaved
+  // state, until its owner removes it or another one is set.
+  void SetChangeListener(const void* owner, std::function<void()> listener) {
+    listenerOwner = owner;
+    changed = std::move(listener);
+  }
+  void RemoveChangeListener(const void* owner) {
+    if (owner == listenerOwner) SetChangeListener(nullptr, nullptr);
+  }
+
+ private:
+  void Touch(int level);
+  void Changed();
+  // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
+  template <typename Encoding>
+  void WithRewrite(Encoding encoding);
+
+  bool open = false;
+  std::string path;
+  RomOffsets offsets{};
+  std::unique_ptr<RomRegions> regions;  // the level data bytes are released after decoding
+  std::unique_ptr<LevelSet> levels;
+  EditHistory history;
+  LevelBitCounts counts;
+  int32_t lastTestLevel = 1;
+
+  // The step under way.
+  int depth = 0;
+  std::string stepName;
+  std::vector<RecordsChange::Before> touched;
+
+  const void* listenerOwner = nullptr;
+  std::function<void()> changed;
+};

@@ -1,0 +1,72 @@
+#include "editor/preferences.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <wx/filename.h>
+
+#include "editor/config_folder.h"
+
+namespace {
+
+const char kSaveTestLevelNumberKey[] = "%d_SaveTstLvlNumb";
+const char kOffsetDlgKey[] = "%d_OffsetDlg";
+const char kEmulatorKey[] = "%d_Emu";
+constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key scheme
+
+wxString Key(const char* format) { return wxString::Format(format, kPrefsIndex); }
+
+// Reads an integer key that must begin with a decimal number (whatever follows it); leaves
+// `field` unchanged when the key is absent or holds no leading number.
+void ReadLeadingInteger(wxFileConfig& config, const wxString& key, int32_t* field) {
+  wxString text;
+  if (!config.Read(key, &text)) return;
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  const char* start = utf8.data();
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(start, &end, 10);
+  if (end == start) return;
+  if (value > INT32_MAX) {
+    *field = INT32_MAX;
+  } else if (value < INT32_MIN) {
+    *field = INT32_MIN;
+  } else {
+    *field = static_cast<int32_t>(value);
+  }
+}
+
+}  // namespace
+
+void Preferences::Load(const wxString& path) {
+  if (!wxFileName::FileExists(path)) return;
+  ConfigFile config(path);
+  ReadLeadingInteger(config, Key(kSaveTestLevelNumberKey), &saveTestLevelNumber);
+  ReadLeadingInteger(config, Key(kOffsetDlgKey), &offsetDlgAtStart);
+  config.Read(Key(kEmulatorKey), &emulatorPath);
+}
+
+void Preferences::Save(const wxString& path) const {
+  if (dirty == 0) return;
+  ConfigFile config(path);
+  config.Write(Key(kSaveTestLevelNumberKey), static_cast<long>(saveTestLevelNumber));
+  config.Write(Key(kOffsetDlgKey), static_cast<long>(offsetDlgAtStart));
+  if (!emulatorPath.empty()) config.Write(Key(kEmulatorKey), emulatorPath);
+  // The file is written when the configuration is released, keeping any other keys.
+}
+
+void Preferences::SetSaveTestLevelNumber(int on) {
+  saveTestLevelNumber = on;
+  dirty = 1;
+}
+
+void Preferences::SetOffsetDlgAtStart(int on) {
+  offsetDlgAtStart = on;
+  dirty = 1;
+}
+
+void Preferences::SetEmulatorPath(const wxString& path) {
+  emulatorPath = path;
+  dirty = 1;
+}
