@@ -1,0 +1,57 @@
+// The preferences file MirkToller.cfg, read and written without a display.
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "config_support.h"
+#include "editor/preferences.h"
+
+namespace {
+
+wxString PrefsPath() { return wxFileName(ScratchFolder::Current(), "MirkToller.cfg").GetFullPath(); }
+
+using PreferencesTest = ConfigTest;
+
+TEST_F(PreferencesTest, AChangedPreferenceWritesTheThreeKeysInTheirFormat) {
+  Preferences prefs;
+  prefs.SetOffsetDlgAtStart(1);
+  prefs.SetEmulatorPath("/usr/games/emu");
+  prefs.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()), "0_SaveTstLvlNumb=1\n0_OffsetDlg=1\n0_Emu=/usr/games/emu\n");
+
+  Preferences read;
+  read.Load(PrefsPath());
+  EXPECT_EQ(read.saveTestLevelNumber, 1);
+  EXPECT_EQ(read.offsetDlgAtStart, 1);
+  EXPECT_EQ(read.emulatorPath, "/usr/games/emu");
+  EXPECT_EQ(read.dirty, 0);
+}
+
+TEST_F(PreferencesTest, NothingChangedWritesNoFileAndNoEmulatorKeepsTheLineThere) {
+  Preferences prefs;
+  prefs.Save(PrefsPath());
+  EXPECT_FALSE(wxFileName::FileExists(PrefsPath()));
+
+  WriteText(PrefsPath(), "0_Emu=/opt/emu\nforeign=kept\n");
+  prefs.SetSaveTestLevelNumber(0);
+  prefs.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()), "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n");
+}
+
+TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
+  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart; };
+  const Case cases[] = {
+      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n", 0, 1},
+      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n", 1, 1},
+      {"0_SaveTstLvlNumb=-3\n0_OffsetDlg=99999999999\n", -3, 2147483647},
+      {"other=3\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    WriteText(PrefsPath(), c.text);
+    Preferences prefs;
+    prefs.Load(PrefsPath());
+    EXPECT_EQ(prefs.saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
+    EXPECT_EQ(prefs.offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
+  }
+}
+
+}  // namespace
