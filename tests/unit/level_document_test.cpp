@@ -1,0 +1,245 @@
+// The document of the open ROM: steps, undo and redo, unsaved changes, and the bit budget.
+#include "document/level_document.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace {
+
+bool SameRecord(const LevelRecord& a, const LevelRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Levels of every row coding, some with sprites on rows they share with tiles.
+void MakeLevels(LevelSet* levels, unsigned seed) {
+  std::mt19937 random(seed);
+  levels->Reset();
+  for (int l = 0; l < kLevelCount; ++l) {
+    LevelRecord& record = levels->Level(l);
+    for (int y = 0; y < kRows; ++y) {
+      const unsigned kinds = 1 + random() % kTileKinds;
+      for (int x = 0; x < kColumns; ++x) record.cells[y][x] = static_cast<uint8_t>(random() % kinds);
+    }
+    record.groupCount = static_cast<uint8_t>(1 + random() % kMaxGroupSprites);
+    for (int i = 0; i < kMaxGroupSprites; ++i) {
+      record.groupX[i] = static_cast<uint8_t>(random() % kColumns);
+      record.groupY[i] = static_cast<uint8_t>(random() % kRows);
+    }
+    record.singleX = static_cast<uint8_t>(random() % kColumns);
+    record.singleY = static_cast<uint8_t>(random() % kRows);
+  }
+}
+
+// A ROM in the Expanded layout holding `levels`, in a folder of the test's own.
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("mirk-document-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    rom = (folder / "game.nes").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  void OpenWith(LevelSet levels) {
+    std::vector<uint8_t> image(kExpandedOffsets.Graphic + 640, 0);
+    levels.Encode(image.data() + kExpandedOffsets.LevStrt, kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
+    std::ofstream(rom, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<std::streamsize>(image.size()));
+    std::string error;
+    ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error)) << error;
+  }
+
+  void Paint(int level, int x, int y, int kind) {
+    int oldX = -1, oldY = -1;
+    document.PaintCell(level, x, y, kind, &oldX, &oldY);
+  }
+
+  std::filesystem::path folder;
+  std::string rom;
+  LevelDocument document;
+};
+
+// Level 3: a row of kind 1 with the single sprite at column 4, so that every encoding fills the
+// tile hidden under it with 1.
+LevelSet PlainLevels() {
+  LevelSet levels;
+  levels.Reset();
+  LevelRecord& record = levels.Level(3);
+  std::memset(record.cells[6], 1, kColumns);
+  record.singleX = 4, record.singleY = 6;
+  record.groupX[0] = 20, record.groupY[0] = 10;
+  return levels;
+}
+
+TEST(LevelBits, EachLevelsShareIsTheSameAsInTheWholeStream) {
+  auto levels = std::make_unique<LevelSet>();
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    MakeLevels(levels.get(), seed);
+    auto whole = std::make_unique<LevelSet>(*levels);
+    int32_t ends[kLevelCount];
+    const int32_t total = whole->Encode(nullptr, 0, ends);
+    int32_t sum = 0;
+    for (int l = 0; l < kLevelCount; ++l) {
+      auto alone = std::make_unique<LevelSet>(*levels);
+      const int32_t bits = alone->LevelBits(l);
+      EXPECT_EQ(bits, ends[l] - (l == 0 ? 0 : ends[l - 1])) << "seed " << seed << " level " << l;
+      EXPECT_TRUE(SameRecord(alone->Level(l), whole->Level(l))) << "the same hidden tiles rewritten";
+      sum += bits;
+    }
+    EXPECT_EQ(sum, total) << "seed " << seed;
+  }
+}
+
+TEST_F(DocumentTest, AStrokeIsOneStepUndoneAndRedoneExactly) {
+  OpenWith(PlainLevels());
+  const LevelRecord before = document.Levels().Level(3);
+  document.BeginStep("Paint");
+  Paint(3, 4, 6, 6);    // the tile hidden under the single sprite
+  Paint(3, 10, 2, 9);   // the single sprite moves away: the hidden 6 comes to light
+  Paint(3, 11, 2, 2);
+  document.EndStep();
+  const LevelRecord after = document.Levels().Level(3);
+  ASSERT_EQ(document.Levels().GetCell(3, 4, 6), 6);
+  EXPECT_EQ(document.History().Size(), 1u);
+  EXPECT_EQ(document.UndoName(), "Paint");
+  EXPECT_TRUE(document.IsModified());
+
+  EXPECT_EQ(document.Undo(0), 3) << "shows the level the step changed";
+  EXPECT_TRUE(SameRecord(document.Levels().Level(3), before));
+  EXPECT_FALSE(document.IsModified()) << "back at the state loaded";
+  EXPECT_EQ(document.RedoName(), "Paint");
+  EXPECT_EQ(document.Redo(3), 3);
+  EXPECT_TRUE(SameRecord(document.Levels().Level(3), after));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(document.Undo(0), 3);
+  EXPECT_EQ(document.Undo(0), -1) << "nothing more to undo";
+}
+
+TEST_F(DocumentTest, NestedStepsAreOneNamedByTheOuterAndEmptyStepsLeaveNoTrace) {
+  OpenWith(PlainLevels());
+  document.BeginStep("Paint");
+  Paint(0, 5, 5, 0);  // already 0
+  document.EndStep();
+  EXPECT_FALSE(document.CanUndo());
+
+  uint8_t file[408] = {};
+  file[0] = 5;
+  document.BeginStep("Import All Levels");
+  for (int level = 0; level < 3; ++level) document.ImportLevel(level, file, sizeof file);
+  EXPECT_TRUE(document.IsModified()) << "a step under way counts";
+  document.EndStep();
+  EXPECT_EQ(document.History().Size(), 1u);
+  EXPECT_EQ(document.UndoName(), "Import All Levels");
+  EXPECT_EQ(document.Undo(1), 1) << "the level shown when the step changed it";
+  for (int level = 0; level < 3; ++level) EXPECT_EQ(document.Levels().Level(level).cells[0][0], 0);
+}
+
+TEST_F(DocumentTest, ANewStepAfterUndoDropsTheRedoneAndTheSavedStateWithThem) {
+  OpenWith(PlainLevels());
+  Paint(0, 1, 1, 2);
+  document.Undo(0);
+  ASSERT_FALSE(document.IsModified());
+  Paint(0, 1, 1, 3);
+  EXPECT_FALSE(document.CanRedo());
+  EXPECT_EQ(document.Undo(0), 0);
+  EXPECT_FALSE(document.IsModified());
+
+  Paint(0, 1, 1, 2);
+  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  document.Undo(0);
+  Paint(0, 2, 2, 4);  // the saved state lay on the branch dropped now
+  document.Undo(0);
+  EXPECT_TRUE(document.IsModified()) << "no undo reaches the file's state any more";
+}
+
+// Every encoding rewrites hidden tiles; the history takes the rewrite in, so that undo still
+// returns to the records exactly as they were before each step, and redo to what was saved.
+TEST_F(DocumentTest, UndoPastASaveRestoresTheTilesTheSaveRewrote) {
+  OpenWith(PlainLevels());
+  document.BeginStep("Paint");
+  Paint(3, 4, 6, 6);  // hidden tile 6 under the single sprite
+  document.EndStep();
+  Paint(3, 0, 0, 2);
+  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "the save filled the hidden tile";
+  EXPECT_FALSE(document.IsModified());
+
+  document.Undo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 6) << "as before the step undone";
+  EXPECT_TRUE(document.IsModified());
+  document.Redo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "as saved";
+  EXPECT_FALSE(document.IsModified());
+  document.Undo(3);
+  document.Undo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "as loaded";
+}
+
+TEST_F(DocumentTest, ARewriteBeforeAnUndoneStepBecomesWhatUndoingItReturnsTo) {
+  OpenWith(PlainLevels());
+  LevelRecord& record = document.EditLevel(3);
+  record.cells[6][4] = 5;  // under the single sprite: the next count fills it with 1
+  record.cells[0][0] = 3;
+  document.EndStep();
+  Paint(3, 4, 6, 2);
+  document.Undo(3);
+  document.CountBits();  // Calculate Bits Used, with the paint waiting to be redone
+  ASSERT_EQ(document.Levels().Level(3).cells[6][4], 1);
+  document.Redo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 2);
+  document.Undo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "as the count left it, not as before it";
+  document.Undo(3);
+  EXPECT_EQ(document.Levels().Level(3).cells[0][0], 0);
+  EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "as loaded";
+}
+
+TEST_F(DocumentTest, TheBudgetCountsCopiesAndFollowsEveryChange) {
+  LevelSet levels;
+  MakeLevels(&levels, 4);
+  OpenWith(levels);
+  document.EditLevel(3).cells[6][4] = 6;
+  document.EditLevel(3).singleX = 4, document.EditLevel(3).singleY = 6;
+  document.EndStep();
+  const LevelRecord shown = document.Levels().Level(3);
+
+  BudgetFigures figures = document.Budget(3);
+  EXPECT_TRUE(SameRecord(document.Levels().Level(3), shown)) << "looking rewrites no hidden tile";
+  auto copy = std::make_unique<LevelSet>(document.Levels());
+  EXPECT_EQ(figures.level, copy->LevelBits(3));
+  copy = std::make_unique<LevelSet>(document.Levels());
+  EXPECT_EQ(figures.total, CountLevelBits(*copy));
+  EXPECT_EQ(figures.budget, 16384 * 8);
+
+  Paint(3, 0, 0, 7);
+  Paint(3, 1, 0, 6);
+  Paint(9, 27, 13, 5);
+  copy = std::make_unique<LevelSet>(document.Levels());
+  EXPECT_EQ(document.Budget(3).total, CountLevelBits(*copy));
+  document.Undo(3);
+  document.Undo(3);
+  copy = std::make_unique<LevelSet>(document.Levels());
+  EXPECT_EQ(document.Budget(3).total, CountLevelBits(*copy));
+  EXPECT_EQ(document.CountBits(), document.Budget(3).total) << "the same counting as a save";
+}
+
+TEST(BudgetLine, TellsTheBitsTheShareAndTheLevel) {
+  struct Case { BudgetFigures figures; const char* text; bool fits; };
+  const Case cases[] = {
+      {{32720, 44048, 612}, "Bits: 32,720 of 44,048 (74%) \u00B7 this level 612", true},
+      {{44048, 44048, 1000}, "Bits: 44,048 of 44,048 (100%) \u00B7 this level 1,000", true},
+      {{44049, 44048, 87}, "Bits: 44,049 of 44,048 (100%) \u00B7 this level 87", false},
+      {{65050, 1048576, 0}, "Bits: 65,050 of 1,048,576 (6%) \u00B7 this level 0", true},
+      {{3250, 0, 65}, "Bits: 3,250 of 0 \u00B7 this level 65", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BudgetLineText(c.figures), c.text);
+    EXPECT_EQ(c.figures.Fits(), c.fits) << c.text;
+  }
+}
+
+}  // namespace
