@@ -233,9 +233,9 @@ void MirkFrame::ShowBudget() {
     fits = figures.Fits();
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
-  const wxColour colour = fits ? budgetText->GetDefaultAttributes().colFg : kOverBudgetColour;
-  if (budgetText->GetForegroundColour() != colour) {
-    budgetText->SetForegroundColour(colour);
+  const bool warning = budgetText->GetForegroundColour() == kOverBudgetColour;
+  if (warning != !fits) {
+    budgetText->SetForegroundColour(fits ? wxNullColour : kOverBudgetColour);  // null: the usual one
     budgetText->Refresh();
   }
 }
