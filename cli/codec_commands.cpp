@@ -28,7 +28,7 @@ int RunDecode(const Arguments& args) {
     return ReportFailure(regionPath, error);
   auto levels = std::make_unique<LevelSet>();
   levels->Decode(region.data(), static_cast<int32_t>(region.size()));
-  if (!WriteFileReplacing(levelsPath, levels->Record(0), kLevelSetSize, &error))
+  if (ReplaceFile(levelsPath, levels->Record(0), kLevelSetSize, &error) != ReplaceResult::Written)
     return ReportFailure(levelsPath, error);
   return kExitOk;
 }
@@ -85,7 +85,8 @@ int RunEncode(const Arguments& args) {
     return ReportFailure(regionPath, "the stream needs " + std::to_string(bits) + " bits, " + std::to_string(length) +
                                          " bytes hold only " + std::to_string(length * 8));
   stream.resize(length >= 0 ? static_cast<std::size_t>(length) : needed);
-  if (!WriteFileReplacing(regionPath, stream.data(), stream.size(), &error)) return ReportFailure(regionPath, error);
+  if (ReplaceFile(regionPath, stream.data(), stream.size(), &error) != ReplaceResult::Written)
+    return ReportFailure(regionPath, error);
   return kExitOk;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/message_text.h"
+
 bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
                     const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error) {
   bool optionsEnded = false;
@@ -49,11 +51,11 @@ bool ParseCount(const std::string& text, long long min, long long max, long long
 }
 
 int ReportFailure(const std::string& file, const std::string& fault) {
-  std::fprintf(stderr, "mirk: %s: %s\n", file.c_str(), fault.c_str());
+  std::fprintf(stderr, "mirk: %s: %s\n", EscapeForMessage(file).c_str(), EscapeForMessage(fault).c_str());
   return kExitFailure;
 }
 
 int ReportUsageError(const std::string& reason) {
-  std::fprintf(stderr, "mirk: %s\n", reason.c_str());
+  std::fprintf(stderr, "mirk: %s\n", EscapeForMessage(reason).c_str());
   return kExitUsage;
 }

@@ -35,8 +35,9 @@ bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOpt
 // A decimal count from min to max, digits only.
 bool ParseCount(const std::string& text, long long min, long long max, long long* value);
 
-// Prints "mirk: FILE: FAULT" on standard error and returns kExitFailure.
+// Prints "mirk: FILE: FAULT" on standard error and returns kExitFailure. Control characters in
+// FILE and FAULT are escaped (EscapeForMessage), so that every message stays one line.
 int ReportFailure(const std::string& file, const std::string& fault);
 
-// Prints "mirk: REASON" on standard error and returns kExitUsage.
+// Prints "mirk: REASON" on standard error, escaped the same way, and returns kExitUsage.
 int ReportUsageError(const std::string& reason);

@@ -13,7 +13,9 @@ int RunDemo(const Arguments& args) {
   if (parsed.positional.size() != 1) return ReportUsageError("demo takes one file name");
   const std::string& out = parsed.positional[0];
   const std::vector<uint8_t> rom = MakeDemoRom();
-  if (!WriteFileReplacing(out, rom.data(), rom.size(), &error)) return ReportFailure(out, error);
+  if (ReplaceFile(out, rom.data(), rom.size(), &error) != ReplaceResult::Written) {
+    return ReportFailure(out, error);
+  }
   return kExitOk;
 }
 

@@ -1,6 +1,8 @@
 // mirk dump: the cells of the levels as text.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "cli/commands.h"
@@ -37,7 +39,9 @@ int RunDump(const Arguments& args) {
       text += '\n';
     }
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return ReportFailure("standard output", std::string("cannot write (") + std::strerror(errno) + ")");
+  }
   return kExitOk;
 }
 

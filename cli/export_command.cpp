@@ -33,7 +33,9 @@ int RunExport(const Arguments& args) {
     uint8_t bytes[kLevelFileSize];
     ExportLevelRecord(rom->levels.Level(index), bytes);
     const std::string& out = parsed.options["--out"];
-    if (!WriteFileReplacing(out, bytes, sizeof bytes, &error)) return ReportFailure(out, error);
+    if (ReplaceFile(out, bytes, sizeof bytes, &error) != ReplaceResult::Written) {
+      return ReportFailure(out, error);
+    }
     return kExitOk;
   }
   const LevelFolder folder(parsed.options["--dir"]);

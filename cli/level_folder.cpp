@@ -1,10 +1,8 @@
 #include "cli/level_folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/file_io.h"
@@ -43,27 +41,25 @@ bool LevelFolder::ReadAll(std::vector<std::vector<uint8_t>>* files, std::string*
 
 bool LevelFolder::WriteAll(const std::vector<std::vector<uint8_t>>& files,
                            std::string* failedFile, std::string* error) const {
-  // Hidden temporary names beside the final ones, unique to this process.
-  const std::string suffix = ".part-" + std::to_string(::getpid());
-  std::vector<std::string> written;
-  auto removeWritten = [&written] {
-    for (const std::string& file : written) ::unlink(file.c_str());
-  };
+  // Every file is checked and written under its temporary name before the first one replaces
+  // anything: a folder or a link to one in a file's place stops the run with no file replaced.
+  std::vector<FileReplacement> staged(kLevelCount);
   for (int i = 0; i < kLevelCount; ++i) {
-    const std::string temporary = path + "/." + LevelFileName(i) + suffix;
     const std::vector<uint8_t>& bytes = files[static_cast<std::size_t>(i)];
-    if (!WriteFileReplacing(temporary, bytes.data(), bytes.size(), error)) {
-      removeWritten();
+    if (staged[static_cast<std::size_t>(i)].Prepare(FilePath(i), bytes.data(), bytes.size(), error) !=
+        ReplaceResult::Written) {
       *failedFile = FilePath(i);
-      return false;
+      return false;  // the files written so far are removed with `staged`
     }
-    written.push_back(temporary);
   }
   for (int i = 0; i < kLevelCount; ++i) {
-    if (::rename(written[static_cast<std::size_t>(i)].c_str(), FilePath(i).c_str()) != 0) {
-      *error = std::string("cannot write (") + std::strerror(errno) + ")";
-      removeWritten();
+    if (staged[static_cast<std::size_t>(i)].Commit(error) != ReplaceResult::Written) {
       *failedFile = FilePath(i);
+      if (i > 0) {
+        *error += i == 1 ? "; \"" + LevelFileName(0) + "\" was replaced already, the later files were not"
+                         : "; \"" + LevelFileName(0) + "\" to \"" + LevelFileName(i - 1) +
+                               "\" were replaced already, the later files were not";
+      }
       return false;
     }
   }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "core/file_io.h"
+#include "core/message_text.h"
 
 namespace {
 
@@ -29,22 +31,34 @@ void PrintOverview(std::FILE* out) {
 
 bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
+// Every command's output ends here: a write that failed on the way (a full disk, a closed pipe)
+// left the error flag set even when nothing is left to flush, and turns success into failure.
+int Finish(int status) {
+  const bool outputLost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (outputLost && status == kExitOk) {
+    std::fprintf(stderr, "mirk: cannot write to standard output\n");
+    return kExitFailure;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   if (argc < 2) {
     PrintOverview(stderr);
     return kExitUsage;
   }
   if (IsHelp(argv[1])) {
     PrintOverview(stdout);
-    return kExitOk;
+    return Finish(kExitOk);
   }
   const Command* command = nullptr;
   for (const Command* candidate : kCommands)
     if (std::strcmp(candidate->name, argv[1]) == 0) command = candidate;
   if (command == nullptr) {
-    std::fprintf(stderr, "mirk: unknown command \"%s\"\n\n", argv[1]);
+    std::fprintf(stderr, "mirk: unknown command \"%s\"\n\n", EscapeForMessage(argv[1]).c_str());
     PrintOverview(stderr);
     return kExitUsage;
   }
@@ -57,15 +71,11 @@ int main(int argc, char** argv) {
     }
     if (IsHelp(argv[i])) {
       std::fputs(command->usage, stdout);
-      return kExitOk;
+      return Finish(kExitOk);
     }
     args.emplace_back(argv[i]);
   }
   const int status = command->run(args);
   if (status == kExitUsage) std::fprintf(stderr, "\n%s", command->usage);
-  if (std::fflush(stdout) != 0 && status == kExitOk) {
-    std::fprintf(stderr, "mirk: cannot write to standard output\n");
-    return kExitFailure;
-  }
-  return status;
+  return Finish(status);
 }

@@ -52,5 +52,5 @@ bool WritePngFile(const std::string& path, const RgbImage& image, std::string* e
     *error = "cannot encode the picture";
     return false;
   }
-  return WriteFileReplacing(path, encoded.data(), encoded.size(), error);
+  return ReplaceFile(path, encoded.data(), encoded.size(), error) == ReplaceResult::Written;
 }

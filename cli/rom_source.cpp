@@ -7,7 +7,39 @@ namespace {
 
 const char* const kOffsetNames[5] = {"LEVSTRT", "LEVSTOP", "GRAPHIC", "PALETTE", "TSTLVLNUM"};
 
+bool OnlyBlanks(const std::string& text, std::size_t from) {
+  return text.find_first_not_of(" \t", from) == std::string::npos;
+}
+
 }  // namespace
+
+bool ParseOffsetList(const std::string& text, RomOffsets* offsets, std::string* error) {
+  std::vector<std::string> fields;
+  std::istringstream stream(text);
+  for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+  if (!text.empty() && text.back() == ',') fields.push_back(std::string());
+  if (fields.size() != 5) {
+    *error = "--offsets takes five hexadecimal offsets separated by commas: "
+             "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
+    return false;
+  }
+  RomOffsets parsed = *offsets;
+  int32_t* targets[5] = {&parsed.LevStrt, &parsed.LevStop, &parsed.Graphic, &parsed.Palette,
+                         &parsed.TstLvlNum};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    // A field the editor's dialog would silently turn into 0, or read only up to the first
+    // stray character, is refused here: a script must not read or write at an offset nobody
+    // meant.
+    std::size_t end = 0;
+    if (!ParseHexOffset(fields[i], targets[i], &end) || !OnlyBlanks(fields[i], end)) {
+      *error = std::string("--offsets: ") + kOffsetNames[i] + " \"" + fields[i] +
+               "\" is not one hexadecimal number within 32 bits";
+      return false;
+    }
+  }
+  *offsets = parsed;
+  return true;
+}
 
 std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions) {
   valueOptions.insert("--preset");
@@ -31,24 +63,8 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
     }
   }
   if (hasList) {
-    std::vector<std::string> fields;
-    std::istringstream stream(list->second);
-    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
-    if (!list->second.empty() && list->second.back() == ',') fields.push_back(std::string());
-    if (fields.size() != 5) {
-      return ReportUsageError("--offsets takes five hexadecimal offsets separated by commas: "
-                              "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM");
-    }
-    int32_t* targets[5] = {&offsets->LevStrt, &offsets->LevStop, &offsets->Graphic,
-                           &offsets->Palette, &offsets->TstLvlNum};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      // A field the editor's dialog would silently turn into 0 is refused here: a script
-      // should not read or write at an offset nobody meant.
-      if (!ParseHexOffset(fields[i], targets[i])) {
-        return ReportUsageError(std::string("--offsets: ") + kOffsetNames[i] + " \"" + fields[i] +
-                                "\" is not a hexadecimal number within 32 bits");
-      }
-    }
+    std::string error;
+    if (!ParseOffsetList(list->second, offsets, &error)) return ReportUsageError(error);
   }
   const std::string refusal = CheckOffsets(offsets);
   if (!refusal.empty()) return ReportFailure(romPath, refusal);
@@ -58,14 +74,9 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
 int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom) {
   rom->offsets = offsets;
   std::string error;
-  if (!ReadRomRegions(path, offsets, &rom->regions, &error)) {
-    std::fprintf(stderr, "mirk: %s\n", error.c_str());  // the message names the file
-    return kExitFailure;
+  if (!ReadRomRegions(path, offsets, &rom->regions, &rom->levels, &error)) {
+    return ReportFailure(path, error);
   }
-  // The bit stream reads zeros past its buffer, so the bytes the file holds decode exactly as
-  // the whole region would.
-  rom->levels.Decode(rom->regions.levelData.data(),
-                     static_cast<int32_t>(rom->regions.levelData.size()));
   return kExitOk;
 }
 

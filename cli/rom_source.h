@@ -12,6 +12,11 @@
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
 
+// The text of --offsets: five fields separated by commas, each one hexadecimal number (an
+// optional sign and "0x", blanks around it allowed) and nothing else. False with the reason
+// when the text is not that; *offsets is then unchanged.
+bool ParseOffsetList(const std::string& text, RomOffsets* offsets, std::string* error);
+
 // The options naming the offsets; every ROM command accepts them besides its own.
 std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions);
 

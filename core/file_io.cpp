@@ -5,95 +5,282 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
 
 std::string Fault(const char* what, int error) { return std::string(what) + " (" + std::strerror(error) + ")"; }
 
-// Permissions for a new file: those of the file it replaces, else what the umask allows.
-mode_t NewFileMode(const std::string& path) {
-  struct stat existing;
-  if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::string NotRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a regular file";
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);  // "" or ending in '/'
+}
+
+// The file an output path finally names: symbolic links are followed, also to a target that does
+// not exist yet (which the write then creates), as an editor saving through a link does.
+bool FollowLinks(const std::string& path, std::string* target, std::string* error) {
+  constexpr int kMostLinks = 40;  // as the system's own limit (ELOOP)
+  std::string current = path;
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      *target = current;
+      return true;
+    }
+    std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size() - 1);
+    if (length < 0) {
+      *error = Fault("cannot follow the link", errno);
       return false;
     }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    const std::string linked(link.data(), static_cast<std::size_t>(length));
+    current = !linked.empty() && linked[0] == '/' ? linked : FolderOf(current) + linked;
   }
-  return true;
+  *error = Fault("cannot follow the link", ELOOP);
+  return false;
+}
+
+// Creates a new file in `folder` under a short random name that no other file has: a leftover
+// of an interrupted run, or another run at the same time, is never reused.
+int CreateTemporaryIn(const std::string& folder, std::string* temporaryPath) {
+  constexpr int kAttempts = 16;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".mirk-%08x.tmp", static_cast<unsigned>(random()));
+    *temporaryPath = folder + name;
+    const int fd = ::open(temporaryPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAllFrom(int fd, const uint8_t* bytes, std::size_t size, int* fault) {
+  std::size_t written = 0;
+  return WriteAt(fd, 0, bytes, size, &written, fault);
+}
+
+// The fallback where the folder takes no new file: the existing file is opened without being
+// cut, written over from its start, cut to the new length and flushed.
+ReplaceResult RewriteInPlace(const std::string& path, const uint8_t* bytes, std::size_t size,
+                             std::string* error) {
+  FileHandle file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen()) {
+    *error = Fault("cannot write", errno);
+    return ReplaceResult::CannotCreate;
+  }
+  int fault = 0;
+  bool ok = WriteAllFrom(file.fd(), bytes, size, &fault);
+  if (ok && (::ftruncate(file.fd(), static_cast<off_t>(size)) != 0 || ::fsync(file.fd()) != 0)) {
+    ok = false;
+    fault = errno;
+  }
+  const int closed = file.Close();
+  if (ok && closed != 0) {
+    ok = false;
+    fault = closed;
+  }
+  if (!ok) {
+    *error = Fault("cannot write", fault);
+    return ReplaceResult::CannotWrite;
+  }
+  return ReplaceResult::Written;
 }
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* bytes,
-                         std::string* error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = Fault("cannot open", errno);
-    return ReadResult::Failed;
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
   }
-  bytes->clear();
-  uint8_t chunk[65536];
-  ReadResult result = ReadResult::Ok;
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      *error = Fault("cannot read", errno);
-      result = ReadResult::Failed;
-      break;
-    }
-    if (got == 0) break;
-    if (bytes->size() + static_cast<std::size_t>(got) > maxBytes) {
-      *error = "larger than " + std::to_string(maxBytes) + " bytes";
-      result = ReadResult::TooLarge;
-      break;
-    }
-    bytes->insert(bytes->end(), chunk, chunk + got);
-  }
-  close(fd);
-  if (result != ReadResult::Ok) bytes->clear();
-  return result;
+  return *this;
 }
 
-bool WriteFileReplacing(const std::string& path, const uint8_t* bytes, std::size_t size, std::string* error) {
-  std::string ignored;
-  if (error == nullptr) error = &ignored;
-  struct stat target;
-  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-    *error = "cannot write (not a regular file)";
+int FileHandle::Close() {
+  if (fd_ < 0) return 0;
+  // Not retried after EINTR: on Linux the descriptor is gone either way.
+  const int result = ::close(fd_);
+  fd_ = -1;
+  return result == 0 ? 0 : errno;
+}
+
+bool OpenForReading(const std::string& path, FileHandle* file, std::string* error) {
+  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer that never comes.
+  FileHandle opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!opened.IsOpen()) {
+    *error = Fault("cannot open", errno);
     return false;
   }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) {
-    *error = Fault("cannot create a temporary file beside it", errno);
+  struct stat info;
+  if (::fstat(opened.fd(), &info) != 0) {
+    *error = Fault("cannot read", errno);
     return false;
   }
-  bool ok = fchmod(fd, NewFileMode(path)) == 0 && WriteAll(fd, bytes, size) && fsync(fd) == 0;
-  int fault = ok ? 0 : errno;
-  if (close(fd) != 0 && ok) {
+  if (!S_ISREG(info.st_mode)) {
+    *error = "cannot read (" + NotRegularReason(info.st_mode) + ")";
+    return false;
+  }
+  // Reads of a regular file never wait anyway; clearing the flag keeps them plain.
+  const int flags = ::fcntl(opened.fd(), F_GETFL);
+  if (flags >= 0) ::fcntl(opened.fd(), F_SETFL, flags & ~O_NONBLOCK);
+  *file = std::move(opened);
+  return true;
+}
+
+bool ReadAt(int fd, int64_t offset, uint8_t* buffer, std::size_t size, std::size_t* got,
+            std::string* error) {
+  *got = 0;
+  while (*got < size) {
+    const ssize_t count = ::pread(fd, buffer + *got, size - *got, static_cast<off_t>(offset) + static_cast<off_t>(*got));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      *error = Fault("cannot read", errno);
+      return false;
+    }
+    if (count == 0) break;  // the end of the file
+    *got += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+bool WriteAt(int fd, int64_t offset, const uint8_t* bytes, std::size_t size, std::size_t* written,
+             int* fault) {
+  *written = 0;
+  while (*written < size) {
+    const ssize_t count =
+        ::pwrite(fd, bytes + *written, size - *written, static_cast<off_t>(offset) + static_cast<off_t>(*written));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      *fault = count == 0 ? EIO : errno;
+      return false;
+    }
+    *written += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+bool ReadFilePrefix(const std::string& path, std::size_t size, std::vector<uint8_t>* bytes,
+                    std::string* error) {
+  FileHandle file;
+  if (!OpenForReading(path, &file, error)) return false;
+  bytes->assign(size, 0);
+  std::size_t got = 0;
+  if (!ReadAt(file.fd(), 0, bytes->data(), size, &got, error)) return false;
+  bytes->resize(got);
+  return true;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* bytes,
+                         std::string* error) {
+  FileHandle file;
+  bytes->clear();
+  if (!OpenForReading(path, &file, error)) return ReadResult::Failed;
+  // One byte more than allowed tells a file that is too large from one that is just as large.
+  constexpr std::size_t kChunk = 1 << 16;
+  for (;;) {
+    const std::size_t room = maxBytes + 1 - bytes->size();
+    const std::size_t start = bytes->size();
+    bytes->resize(start + (room < kChunk ? room : kChunk));
+    std::size_t got = 0;
+    if (!ReadAt(file.fd(), static_cast<int64_t>(start), bytes->data() + start, bytes->size() - start, &got, error)) {
+      bytes->clear();
+      return ReadResult::Failed;
+    }
+    bytes->resize(start + got);
+    if (bytes->size() > maxBytes) {
+      bytes->clear();
+      *error = "larger than " + std::to_string(maxBytes) + " bytes";
+      return ReadResult::TooLarge;
+    }
+    if (got == 0) return ReadResult::Ok;
+  }
+}
+
+ReplaceResult ReplaceFile(const std::string& path, const uint8_t* bytes, std::size_t size,
+                          std::string* error) {
+  FileReplacement replacement;
+  const ReplaceResult prepared = replacement.Prepare(path, bytes, size, error);
+  return prepared == ReplaceResult::Written ? replacement.Commit(error) : prepared;
+}
+
+FileReplacement::~FileReplacement() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* bytes,
+                                       std::size_t size, std::string* error) {
+  if (!FollowLinks(path, &target_, error)) return ReplaceResult::CannotCreate;
+  struct stat existing;
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    *error = "cannot write (" + NotRegularReason(existing.st_mode) + ")";
+    return ReplaceResult::CannotCreate;
+  }
+
+  FileHandle file(CreateTemporaryIn(FolderOf(target_), &temporary_));
+  if (!file.IsOpen()) {
+    const int fault = errno;
+    temporary_.clear();
+    // The folder takes no new file, but the file itself may still be written: that is checked
+    // now, so that Commit fails only where a write fails.
+    if (exists && (fault == EACCES || fault == EPERM) && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0) {
+      inPlace_ = true;
+      bytes_ = bytes;
+      size_ = size;
+      return ReplaceResult::Written;
+    }
+    *error = Fault("cannot create a file in its folder", fault);
+    return ReplaceResult::CannotCreate;
+  }
+  int fault = 0;
+  // The permission bits of the file replaced, without setuid, setgid and sticky: the new file
+  // belongs to whoever writes it, who may not be the old file's owner.
+  bool ok = !exists || ::fchmod(file.fd(), existing.st_mode & 0777) == 0;
+  if (!ok) fault = errno;
+  ok = ok && WriteAllFrom(file.fd(), bytes, size, &fault);
+  if (ok && ::fsync(file.fd()) != 0) {
     ok = false;
     fault = errno;
   }
-  if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+  const int closed = file.Close();
+  if (ok && closed != 0) {
     ok = false;
-    fault = errno;
+    fault = closed;
   }
   if (!ok) {
-    unlink(temporary.c_str());
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
     *error = Fault("cannot write", fault);
+    return ReplaceResult::CannotWrite;
   }
-  return ok;
+  return ReplaceResult::Written;
+}
+
+ReplaceResult FileReplacement::Commit(std::string* error) {
+  if (inPlace_) {
+    inPlace_ = false;
+    return RewriteInPlace(target_, bytes_, size_, error);
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    *error = Fault("cannot write", errno);
+    return ReplaceResult::CannotWrite;  // the destructor removes the new file
+  }
+  temporary_.clear();
+  return ReplaceResult::Written;
 }

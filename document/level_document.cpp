@@ -20,12 +20,11 @@ LevelDocument::~LevelDocument() = default;
 
 bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, std::string* error) {
   auto read = std::make_unique<RomRegions>();
-  if (!ReadRomRegions(file, romOffsets, read.get(), error)) return false;
+  // Decoded aside, so that a read that fails half-way leaves the levels open before.
+  auto decoded = std::make_unique<LevelSet>();
+  if (!ReadRomRegions(file, romOffsets, read.get(), decoded.get(), error)) return false;
   EndAllSteps();
-  // The bytes past the end of the file decode as zeros, as if the region were read in full.
-  levels->Decode(read->levelData.data(), static_cast<int32_t>(read->levelData.size()));
-  read->levelData.clear();
-  read->levelData.shrink_to_fit();
+  *levels = *decoded;
   regions = std::move(read);
   offsets = romOffsets;
   path = file;

@@ -127,7 +127,7 @@ class LevelDocument {
   bool open = false;
   std::string path;
   RomOffsets offsets{};
-  std::unique_ptr<RomRegions> regions;  // the level data bytes are released after decoding
+  std::unique_ptr<RomRegions> regions;  // palette, CHR and the level data region's length
   std::unique_ptr<LevelSet> levels;
   EditHistory history;
   LevelBitCounts counts;

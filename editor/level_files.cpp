@@ -51,7 +51,8 @@ int MirkApp::ExportLevel(bool batch, int index) {
 
   uint8_t bytes[kLevelFileSize];
   ExportLevelRecord(document.Levels().Level(source), bytes);
-  if (!WriteFileReplacing(FileSystemPath(path), bytes, sizeof bytes)) {
+  std::string error;
+  if (ReplaceFile(FileSystemPath(path), bytes, sizeof bytes, &error) != ReplaceResult::Written) {
     wxMessageBox("Unable to save exported level.", "Error", wxOK | wxICON_ERROR, frame);
     return 1;
   }

@@ -2,13 +2,17 @@
 // data has a 16 KB PRG bank of its own. The editor's "Expanded" offsets describe its output.
 //
 //   Brimmer <srcfile>     writes <srcfile> with ".nes" replaced by "_expanded.nes"
+//
+// Each failure prints its one line on standard output, and the file and the system's reason on
+// standard error.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
+#include "core/message_text.h"
 #include "expanded_image.h"
-#include "file_io.h"
 
 namespace {
 
@@ -16,32 +20,41 @@ constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+int Fail(const char* message, const std::string& file, const std::string& reason) {
+  std::printf("%s\n", message);
+  std::fflush(stdout);
+  std::fprintf(stderr, "Brimmer: %s: %s\n", EscapeForMessage(file).c_str(), reason.c_str());
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  IgnoreFileSizeSignal();
   if (argc < 2) {
     const char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : "Brimmer";
-    std::printf("usage:  %s <srcfile>\n", programName);
+    std::printf("usage:  %s <srcfile>\n", EscapeForMessage(programName).c_str());
     return kExitUsage;
   }
   // Arguments after the source are ignored.
   const std::string sourcePath = argv[1];
 
   std::vector<uint8_t> source;
-  if (!ReadFilePrefix(sourcePath, kSourceSize, &source)) {
-    std::printf("Unable to open source file.\n");
-    return kExitFailed;
+  std::string error;
+  if (!ReadFilePrefix(sourcePath, kSourceSize, &source, &error)) {
+    return Fail("Unable to open source file.", sourcePath, error);
   }
+  source.resize(kSourceSize, 0);  // what a short source lacks is zero
 
-  switch (ReplaceFile(ExpandedFileName(sourcePath), ExpandImage(source))) {
+  const std::string outputPath = ExpandedFileName(sourcePath);
+  const std::vector<uint8_t> image = ExpandImage(source);
+  switch (ReplaceFile(outputPath, image.data(), image.size(), &error)) {
     case ReplaceResult::Written:
       return kExitWritten;
     case ReplaceResult::CannotCreate:
-      std::printf("Unable to create expanded ROM file.\n");
-      return kExitFailed;
+      return Fail("Unable to create expanded ROM file.", outputPath, error);
     case ReplaceResult::CannotWrite:
       break;
   }
-  std::printf("Unable to write expanded ROM file.\n");
-  return kExitFailed;
+  return Fail("Unable to write expanded ROM file.", outputPath, error);
 }

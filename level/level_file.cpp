@@ -1,9 +1,10 @@
 #include "level/level_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "core/file_io.h"
 
 std::string LevelFileName(int index) {
   char name[32];
@@ -60,21 +61,5 @@ void ImportLevelRecord(const uint8_t* bytes, std::size_t size, LevelRecord* reco
 
 bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
   std::string ignored;
-  if (error == nullptr) error = &ignored;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = std::string("cannot open (") + std::strerror(errno) + ")";
-    return false;
-  }
-  bytes->assign(kLevelFileSize, 0);
-  const std::size_t got = std::fread(bytes->data(), 1, kLevelFileSize, file);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    *error = std::string("cannot read (") + std::strerror(readErrno) + ")";
-    return false;
-  }
-  bytes->resize(got);
-  return true;
+  return ReadFilePrefix(path, kLevelFileSize, bytes, error != nullptr ? error : &ignored);
 }

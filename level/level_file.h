@@ -30,5 +30,5 @@ void ImportLevelRecord(const uint8_t* bytes, std::size_t size, LevelRecord* reco
 
 // Reads the first kLevelFileSize bytes of a level file (fewer when the file is shorter); the rest
 // of a longer file is never read. False, with a short text in error, when the file cannot be
-// opened or read.
+// opened or read, or is not a regular file (a named pipe is refused, never waited on).
 bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "level/bit_reader.h"
 #include "level/bit_stream.h"
 
 namespace {
@@ -47,12 +48,12 @@ int SlotsInUse(const LevelRecord& record) {
 
 bool OnGrid(int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
 
-uint8_t ReadCoordinate(BitStream& stream, uint8_t highest) {
+uint8_t ReadCoordinate(BitReader& stream, uint8_t highest) {
   const uint8_t value = stream.ReadBits(kCoordinateBits);
   return value > highest ? highest : value;
 }
 
-void DecodeRow(BitStream& stream, uint8_t* cells) {
+void DecodeRow(BitReader& stream, uint8_t* cells) {
   switch (stream.ReadBits(kModeBits)) {
     case kRowModeRun: {
       int k = 0;
@@ -100,7 +101,7 @@ void DecodeRow(BitStream& stream, uint8_t* cells) {
   }
 }
 
-void DecodeSprites(BitStream& stream, LevelRecord& record) {
+void DecodeSprites(BitReader& stream, LevelRecord& record) {
   const uint8_t count = stream.ReadBits(kGroupCountBits);
   record.groupCount = count == 0 ? uint8_t{1} : count;  // a stored 0 means one group sprite
   for (int s = 0; s < record.groupCount; ++s) {
@@ -264,9 +265,13 @@ void LevelSet::SetCell(int level, int x, int y, int kind, int* oldX, int* oldY) 
 }
 
 void LevelSet::Decode(const uint8_t* data, int32_t length) {
+  MemorySource source(data, length < 0 ? 0 : static_cast<std::size_t>(length));
+  Decode(source);
+}
+
+void LevelSet::Decode(ByteSource& source) {
   Reset();
-  // Reading never writes: the stream only needs a mutable pointer for its writing half.
-  BitStream stream(const_cast<uint8_t*>(data), length < 0 ? 0 : length);
+  BitReader stream(source);
   for (LevelRecord& record : records) {
     for (auto& row : record.cells) DecodeRow(stream, row);
     DecodeSprites(stream, record);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct BitStream;
+class ByteSource;
 
 constexpr int kLevelCount = 50;
 constexpr int kColumns = 28;
@@ -31,8 +32,9 @@ constexpr std::size_t kLevelSetSize = kLevelRecordSize * kLevelCount;  // 20,450
 static_assert(sizeof(LevelRecord) == kLevelRecordSize, "LevelRecord must have no padding");
 
 // The longest stream the encoder can write: every row a raw row of 87 bits, and a sprite section
-// of seven group sprites (count, seven positions, the single sprite). No buffer for a stream, to
-// save or to read, needs to be larger, whatever the offsets make of the level data region.
+// of seven group sprites (count, seven positions, the single sprite). No buffer for a stream to
+// save needs to be larger. The decoder accepts longer streams (repeated sparse entries, overlong
+// runs), so reading a region is not bounded by it.
 constexpr int32_t kLongestStreamBits = kLevelCount * (kRows * 87 + 3 + (kMaxGroupSprites + 1) * 10);
 constexpr int32_t kLongestStreamBytes = (kLongestStreamBits + 7) / 8;
 static_assert(kLongestStreamBits == 65050 && kLongestStreamBytes == 8132, "longest possible stream");
@@ -53,6 +55,9 @@ class LevelSet {
   int RemoveGroupSprite(int level, int i);
 
   void Decode(const uint8_t* data, int32_t length);
+  // Decodes the bytes the source gives, as far as they reach; after level 49 the source is
+  // asked for nothing more, so a region's length costs no time beyond its 50 levels.
+  void Decode(ByteSource& source);
   // levelEnds, when given, receives for each of the 50 levels the stream position just past it.
   int32_t Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds = nullptr);
   // The bits level `level` takes in the stream Encode would write now. Every row's coding depends

@@ -18,7 +18,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-bool ParseHexOffset(const std::string& text, int32_t* value) {
+bool ParseHexOffset(const std::string& text, int32_t* value, std::size_t* end) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsSpace(text[i])) ++i;
@@ -43,6 +43,7 @@ bool ParseHexOffset(const std::string& text, int32_t* value) {
     if (magnitude > kLimit) magnitude = kLimit + 1;
   }
   if (!anyDigit) return false;
+  if (end != nullptr) *end = i;
   const int64_t result = negative ? -magnitude : magnitude;
   if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
     return false;

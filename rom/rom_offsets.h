@@ -16,13 +16,15 @@ struct RomOffsets {
 constexpr RomOffsets kOriginalOffsets{0x2A88, 0x400A, 0x5610, 0x038E, 0x0663};
 constexpr RomOffsets kExpandedOffsets{0x0010, 0x4010, 0x9610, 0x438E, 0x4663};
 
+#include <cstddef>
 #include <string>
 
 // Reads the text of an offsets field as a hexadecimal number, the way wcstol(text, nullptr, 16)
 // does: leading white space, an optional sign, an optional "0x" or "0X", then hexadecimal digits
 // up to the first other character. Fails (leaving *value alone) when no digit was taken or the
-// signed result lies outside the signed 32-bit range.
-bool ParseHexOffset(const std::string& text, int32_t* value);
+// signed result lies outside the signed 32-bit range. *end, when given, receives the index just
+// past the last digit taken.
+bool ParseHexOffset(const std::string& text, int32_t* value, std::size_t* end = nullptr);
 
 // Makes the level data region at least one byte long: a LevStop at or below LevStrt becomes
 // LevStrt + 1 (LevStrt itself when that would leave the 32-bit range, an empty region).

@@ -1,77 +1,79 @@
 #include "rom/rom_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <vector>
 
-#include "rom/rom_write.h"
+#include "core/file_io.h"
+#include "level/bit_reader.h"
 
 namespace {
 
 // Fills buffer[0, size) from the file at offset; what lies beyond the end of the file stays 0.
-bool ReadAt(int fd, int64_t fileSize, int64_t offset, uint8_t* buffer, std::size_t size,
-            std::string* error) {
-  if (size == 0) return true;
+bool ReadRegion(int fd, int64_t offset, uint8_t* buffer, std::size_t size, std::string* error) {
   std::memset(buffer, 0, size);
-  if (offset >= fileSize) return true;
-  std::size_t wanted =
-      static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(size), fileSize - offset));
-  std::size_t done = 0;
-  while (done < wanted) {
-    ssize_t got = pread(fd, buffer + done, wanted - done, static_cast<off_t>(offset) + done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = std::strerror(errno);
-      return false;
-    }
-    if (got == 0) break;  // the file shrank meanwhile: the rest reads as 0
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
+  std::size_t got = 0;
+  return ReadAt(fd, offset, buffer, size, &got, error);
 }
+
+// The level data region of an open file, read a piece at a time as the decoder asks for it.
+// Beyond the region's end or the file's end it gives nothing, which the decoder reads as zeros.
+class FileRegionSource : public ByteSource {
+ public:
+  FileRegionSource(int fd, int64_t offset, int64_t length) : fd_(fd), next_(offset), left_(length) {}
+
+  const uint8_t* NextBytes(std::size_t* size) override {
+    *size = 0;
+    if (left_ <= 0 || failed_) return buffer_.data();
+    const std::size_t wanted = static_cast<std::size_t>(std::min<int64_t>(left_, kPiece));
+    buffer_.resize(wanted);
+    std::size_t got = 0;
+    if (!ReadAt(fd_, next_, buffer_.data(), wanted, &got, &error_)) {
+      failed_ = true;
+      return buffer_.data();
+    }
+    next_ += static_cast<int64_t>(got);
+    left_ = got < wanted ? 0 : left_ - static_cast<int64_t>(got);  // a short read: the file ended
+    *size = got;
+    return buffer_.data();
+  }
+
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  // Larger than the region of either layout, so that a real ROM's levels take one read.
+  static constexpr int64_t kPiece = 1 << 16;
+  int fd_;
+  int64_t next_;
+  int64_t left_;
+  std::vector<uint8_t> buffer_;
+  bool failed_ = false;
+  std::string error_;
+};
 
 }  // namespace
 
 bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegions* out,
-                    std::string* error) {
+                    LevelSet* levels, std::string* error) {
   if (offsets.LevStrt < 0 || offsets.Graphic < 0 || offsets.Palette < 0 ||
       offsets.LevStop < offsets.LevStrt) {
-    *error = "The ROM offsets name a negative position or a reversed level data region.";
+    *error = "the ROM offsets name a negative position or a reversed level data region";
     return false;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = "Cannot open \"" + path + "\": " + std::strerror(errno);
+  FileHandle file;
+  if (!OpenForReading(path, &file, error)) return false;
+  const int64_t length = int64_t{offsets.LevStop} - offsets.LevStrt;
+  out->levelDataLength = static_cast<int32_t>(length);
+  if (!ReadRegion(file.fd(), offsets.Palette, out->palette, kPaletteRegionSize, error) ||
+      !ReadRegion(file.fd(), offsets.Graphic, out->chr, kChrRegionSize, error)) {
     return false;
   }
-  struct stat info;
-  bool ok = fstat(fd, &info) == 0;
-  if (!ok) {
-    *error = "Cannot read \"" + path + "\": " + std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    ok = false;
-    *error = "Cannot read \"" + path + "\": it is a folder.";
+  FileRegionSource levelData(file.fd(), offsets.LevStrt, length);
+  levels->Decode(levelData);
+  if (levelData.failed()) {
+    *error = levelData.error();
+    return false;
   }
-  if (ok) {
-    const int64_t fileSize = info.st_size;
-    const int64_t length = int64_t{offsets.LevStop} - offsets.LevStrt;
-    // The decoder never reads further than the longest stream of 50 levels, so a region named
-    // up to 2 GB into a huge file costs no more memory than a real one.
-    const int64_t present = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0,
-                                                std::min<int64_t>(length, kLongestStreamBytes));
-    out->levelDataLength = static_cast<int32_t>(length);
-    out->levelData.assign(static_cast<std::size_t>(present), 0);
-    std::string readError;
-    ok = ReadAt(fd, fileSize, offsets.Palette, out->palette, kPaletteRegionSize, &readError) &&
-         ReadAt(fd, fileSize, offsets.Graphic, out->chr, kChrRegionSize, &readError) &&
-         ReadAt(fd, fileSize, offsets.LevStrt, out->levelData.data(), out->levelData.size(),
-                &readError);
-    if (!ok) *error = "Cannot read \"" + path + "\": " + readError;
-  }
-  close(fd);
-  return ok;
+  return true;
 }

@@ -3,27 +3,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "level/level_set.h"
 #include "rom/rom_offsets.h"
 
 constexpr std::size_t kPaletteRegionSize = 32;
 constexpr std::size_t kChrRegionSize = 640;
 
-// The three regions a load reads from a ROM file. Bytes beyond the end of the file read as 0.
+// The palette and CHR regions a load reads from a ROM file, and the level data region's length.
+// Bytes beyond the end of the file read as 0.
 struct RomRegions {
   uint8_t palette[kPaletteRegionSize];
   uint8_t chr[kChrRegionSize];
-  // Only the bytes of the level data region that the file holds, and of those no more than the
-  // longest stream of 50 levels (kLongestStreamBytes): a region named far beyond the file's end or
-  // far into a huge file costs nothing. Decoding these bytes gives the levels the whole region
-  // would give, because the bit stream reads zeros past its buffer and stops after level 49.
-  std::vector<uint8_t> levelData;
   int32_t levelDataLength;  // LevStop - LevStrt: the region's size, the save's budget
 };
 
-// Reads the palette, CHR and level data regions named by offsets, which CheckOffsets has
-// accepted. Returns false with a message in *error when the file cannot be opened or read,
-// or when the offsets name a negative position or a reversed region.
+// Reads the palette and CHR regions named by offsets, which CheckOffsets has accepted, and
+// decodes the 50 levels from the whole level data region into *levels. The region is read piece
+// by piece as the decoder goes and no further than it goes, so a region of any length (up to
+// 2 GB, inside a large file) costs no more memory than a real one; what lies beyond the end of
+// the file reads as 0. Returns false with the fault in *error (the caller names the file) when
+// the file cannot be opened or read, is not a regular file, or when the offsets name a negative
+// position or a reversed region; *levels is then not meaningful.
 bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegions* out,
-                    std::string* error);
+                    LevelSet* levels, std::string* error);

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "core/file_io.h"
 
 int64_t BitBudget(int32_t regionLength) { return std::max<int64_t>(regionLength, 0) * 8; }
 
@@ -35,21 +36,6 @@ bool EncodeForSave(LevelSet& levels, int32_t regionLength, EncodedLevels* out) {
   return false;
 }
 
-namespace {
-
-// Best effort: the write has failed already, and this only undoes what of it reached the file.
-void PutBack(int fd, int64_t offset, const uint8_t* bytes, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
-}
-
-}  // namespace
-
 RomWriter::~RomWriter() { Close(); }
 
 RomWriteError RomWriter::Open(const std::string& path) {
@@ -78,21 +64,16 @@ RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size
   // limit) puts it back, so that a failed save leaves the ROM as it was.
   std::vector<uint8_t> replaced(size);
   std::size_t held = 0;
-  while (held < size) {
-    const ssize_t got = ::pread(fd, replaced.data() + held, size - held, static_cast<off_t>(offset + held));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // a device may end early: there is nothing of it to put back
-    held += static_cast<std::size_t>(got);
-  }
+  std::string ignored;
+  // A device may end early or refuse reads: there is then nothing of it to put back.
+  if (!ReadAt(fd, offset, replaced.data(), size, &held, &ignored)) held = 0;
   std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      PutBack(fd, offset, replaced.data(), std::min(done, held));
-      return RomWriteError::Write;
-    }
-    done += static_cast<std::size_t>(written);
+  int fault = 0;
+  if (!::WriteAt(fd, offset, bytes, size, &done, &fault)) {
+    // Best effort: the write has failed already, and this only undoes what of it reached the file.
+    std::size_t putBack = 0;
+    ::WriteAt(fd, offset, replaced.data(), std::min(done, held), &putBack, &fault);
+    return RomWriteError::Write;
   }
   return RomWriteError::None;
 }

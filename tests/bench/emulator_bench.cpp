@@ -25,7 +25,7 @@ int main() {
     rom[kOriginalOffsets.TstLvlNum] = static_cast<uint8_t>(level);
     const std::string path = folder + "/demo.nes";
     std::string error;
-    if (!WriteFileReplacing(path, rom.data(), rom.size(), &error)) {
+    if (ReplaceFile(path, rom.data(), rom.size(), &error) != ReplaceResult::Written) {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
       status = 1;
       break;

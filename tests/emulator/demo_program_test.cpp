@@ -51,9 +51,8 @@ struct RomUnderTest {
 std::unique_ptr<LevelSet> DecodeRom(const RomUnderTest& rom) {
   RomRegions regions;
   std::string error;
-  EXPECT_TRUE(ReadRomRegions(rom.path, rom.offsets, &regions, &error)) << error;
   auto levels = std::make_unique<LevelSet>();
-  levels->Decode(regions.levelData.data(), static_cast<int32_t>(regions.levelData.size()));
+  EXPECT_TRUE(ReadRomRegions(rom.path, rom.offsets, &regions, levels.get(), &error)) << error;
   return levels;
 }
 
@@ -140,7 +139,7 @@ void ExpectPalette(const std::vector<uint8_t>& rom, const RomOffsets& offsets,
 
 void WriteRom(const std::string& path, const std::vector<uint8_t>& rom) {
   std::string error;
-  ASSERT_TRUE(WriteFileReplacing(path, rom.data(), rom.size(), &error)) << error;
+  ASSERT_EQ(ReplaceFile(path, rom.data(), rom.size(), &error), ReplaceResult::Written) << error;
 }
 
 std::vector<uint8_t> DemoRom(int testLevelNumber) {

@@ -1,15 +1,9 @@
 #include "level/level_file.h"
-#include "core/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -151,52 +145,6 @@ TEST(LevelFile, ImportKeepsTheLowThreeBitsOfEachCell) {
   EXPECT_EQ(record.cells[0][0], 7);
   EXPECT_EQ(record.cells[0][1], 0);
   EXPECT_EQ(record.cells[13][27], 6);
-}
-
-class WriteFileReplacingTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("mirk_level_file_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  static Bytes Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  std::size_t Entries() const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
-  }
-
-  std::filesystem::path folder;
-};
-
-TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeavingTemporaryFiles) {
-  const std::string path = (folder / "Level 1.mirk").string();
-  const Bytes first(kLevelFileSize, 1), second(kLevelFileSize, 2);
-  ASSERT_TRUE(WriteFileReplacing(path, first.data(), first.size()));
-  EXPECT_EQ(Read(path), first);
-  ::chmod(path.c_str(), 0640);
-  ASSERT_TRUE(WriteFileReplacing(path, second.data(), second.size()));
-  EXPECT_EQ(Read(path), second);
-  struct stat info;
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(WriteFileReplacingTest, FailsWithoutTouchingAnything) {
-  const Bytes bytes(kLevelFileSize, 3);
-  EXPECT_FALSE(WriteFileReplacing((folder / "Levels" / "Level 1.mirk").string(), bytes.data(),
-                                  bytes.size()));
-  std::filesystem::create_directory(folder / "Level 2.mirk");
-  EXPECT_FALSE(WriteFileReplacing((folder / "Level 2.mirk").string(), bytes.data(), bytes.size()));
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "Level 2.mirk"));
-  EXPECT_EQ(Entries(), 1u);
 }
 
 }  // namespace

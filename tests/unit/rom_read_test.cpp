@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "level/level_set.h"
+#include "tests/corpus/long_streams.h"
 
 namespace {
 
@@ -35,11 +39,28 @@ void ExpectRegion(const uint8_t* region, std::size_t size, int64_t offset, int64
   }
 }
 
+// The levels the whole region gives: the file's bytes from LevStrt up to LevStop or the file's
+// end, decoded in memory.
+std::unique_ptr<LevelSet> WholeRegionLevels(const std::string& path, const RomOffsets& offsets) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int64_t start = std::min<int64_t>(offsets.LevStrt, static_cast<int64_t>(file.size()));
+  const int64_t stop = std::min<int64_t>(offsets.LevStop, static_cast<int64_t>(file.size()));
+  auto levels = std::make_unique<LevelSet>();
+  levels->Decode(file.data() + start, static_cast<int32_t>(stop - start));
+  return levels;
+}
+
+void ExpectSameLevels(const LevelSet& expected, const LevelSet& actual) {
+  for (int level = 0; level < kLevelCount; ++level)
+    ASSERT_EQ(0, std::memcmp(expected.Record(level), actual.Record(level), kLevelRecordSize))
+        << "level " << level + 1;
+}
+
 struct RegionCase {
   const char* name;
   std::size_t fileSize;
   RomOffsets offsets;
-  std::size_t levelBytesHeld;
 };
 
 class ReadRomRegionsTest : public testing::TestWithParam<RegionCase> {};
@@ -48,45 +69,98 @@ TEST_P(ReadRomRegionsTest, ReadsWhatTheFileHoldsAndZerosBeyond) {
   const RegionCase& c = GetParam();
   const std::string path = WriteFile(c.name, c.fileSize);
   RomRegions regions;
+  auto levels = std::make_unique<LevelSet>();
   std::string error;
-  ASSERT_TRUE(ReadRomRegions(path, c.offsets, &regions, &error)) << error;
+  ASSERT_TRUE(ReadRomRegions(path, c.offsets, &regions, levels.get(), &error)) << error;
   const auto fileSize = static_cast<int64_t>(c.fileSize);
   ExpectRegion(regions.palette, kPaletteRegionSize, c.offsets.Palette, fileSize, "palette");
   ExpectRegion(regions.chr, kChrRegionSize, c.offsets.Graphic, fileSize, "chr");
   EXPECT_EQ(regions.levelDataLength, c.offsets.LevStop - c.offsets.LevStrt);
-  ASSERT_EQ(regions.levelData.size(), c.levelBytesHeld);
-  ExpectRegion(regions.levelData.data(), regions.levelData.size(), c.offsets.LevStrt, fileSize,
-               "level data");
+  ExpectSameLevels(*WholeRegionLevels(path, c.offsets), *levels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadRomRegionsTest,
     testing::Values(
-        RegionCase{"WholeRom", 24592, kOriginalOffsets, 5506},
-        // Of a region longer than any stream of 50 levels, only what a stream can span is held.
-        RegionCase{"ExpandedRom", 40976, kExpandedOffsets, kLongestStreamBytes},
+        RegionCase{"WholeRom", 24592, kOriginalOffsets},
+        RegionCase{"ExpandedRom", 40976, kExpandedOffsets},
         // Shorter than Palette + 32: the palette is cut, CHR and levels lie wholly beyond.
-        RegionCase{"EndsInPalette", 0x38E + 10, kOriginalOffsets, 0},
-        RegionCase{"EndsInLevelData", 0x2A88 + 100, kOriginalOffsets, 100},
-        RegionCase{"EmptyFile", 0, kOriginalOffsets, 0},
-        RegionCase{"EmptyRegion", 24592, {0x2A88, 0x2A88, 0x5610, 0x38E, 0x663}, 0},
-        // Regions near 2 GB: nothing is allocated for them and the read succeeds.
+        RegionCase{"EndsInPalette", 0x38E + 10, kOriginalOffsets},
+        // The file ends 40 bytes into the region, well inside level 1's rows.
+        RegionCase{"EndsInLevelData", 0x2A88 + 40, kOriginalOffsets},
+        RegionCase{"EmptyFile", 0, kOriginalOffsets},
+        RegionCase{"EmptyRegion", 24592, {0x2A88, 0x2A88, 0x5610, 0x38E, 0x663}},
+        // Regions near 2 GB: read no further than the decoder goes, and the read succeeds.
         RegionCase{"NearTwoGigabytes", 4096,
-                   {INT32_MAX - 0x10000, INT32_MAX, INT32_MAX - 640, INT32_MAX - 32, 0}, 0},
-        RegionCase{"HugeRegionInSmallFile", 4096, {0x800, INT32_MAX, 0, 0x7F0, 0}, 0x800},
-        RegionCase{"HugeRegionInLargeFile", 3 << 20, {0x10, INT32_MAX, 0, 0, 0}, kLongestStreamBytes}),
+                   {INT32_MAX - 0x10000, INT32_MAX, INT32_MAX - 640, INT32_MAX - 32, 0}},
+        RegionCase{"HugeRegionInSmallFile", 4096, {0x800, INT32_MAX, 0, 0x7F0, 0}},
+        RegionCase{"HugeRegionInLargeFile", 3 << 20, {0x10, INT32_MAX, 0, 0, 0}}),
     [](const testing::TestParamInfo<RegionCase>& row) { return std::string(row.param.name); });
 
-TEST(ReadRomRegionsErrors, FailsWithAMessageNamingThePath) {
+// Streams the decoder reads to their last bit, longer than any the encoder writes, in an
+// expanded ROM's region of 16,384 bytes: loading decodes them in full.
+struct LongStreamCase {
+  const char* name;
+  std::size_t bytes;
+  corpus::LongRow row;
+};
+
+class LongStreamTest : public testing::TestWithParam<LongStreamCase> {};
+
+TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
+  const LongStreamCase& c = GetParam();
+  const std::vector<uint8_t> stream = corpus::LongStream(c.bytes, c.row);
+  const std::vector<uint8_t> rom = corpus::RomWithStream(stream);
+  const std::string path = testing::TempDir() + "rom_read_long_" + c.name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+
+  RomRegions regions;
+  auto levels = std::make_unique<LevelSet>();
+  std::string error;
+  ASSERT_TRUE(ReadRomRegions(path, kExpandedOffsets, &regions, levels.get(), &error)) << error;
+  ExpectSameLevels(*WholeRegionLevels(path, kExpandedOffsets), *levels);
+  // The last bits of the stream are level 50's single sprite: one byte less moves it.
+  EXPECT_EQ(levels->Level(49).singleX, 27);
+  EXPECT_EQ(levels->Level(49).singleY, 13);
+  auto cut = std::make_unique<LevelSet>();
+  cut->Decode(stream.data(), static_cast<int32_t>(stream.size() - 1));
+  EXPECT_NE(cut->Level(49).singleY, 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, LongStreamTest,
+    testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
+                    LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
+                    LongStreamCase{"OneByteShortOfTheLongestEncoding", 8131, corpus::LongRow::RepeatedSparseEntries},
+                    LongStreamCase{"OneByteBeyondTheLongestEncoding", 8133, corpus::LongRow::OverlongRuns},
+                    LongStreamCase{"TwelveThousandBytes", 12000, corpus::LongRow::RepeatedSparseEntries},
+                    LongStreamCase{"FillsTheExpandedRegion", 16384, corpus::LongRow::OverlongRuns}),
+    [](const testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+
+TEST(ReadRomRegionsErrors, FailsWithTheReason) {
   const std::string folder = testing::TempDir() + "rom_read_folder.nes";
   mkdir(folder.c_str(), 0755);
+  const std::string pipe = testing::TempDir() + "rom_read_pipe.nes";
+  unlink(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   const std::string missing = testing::TempDir() + "rom_read_missing.nes";
-  for (const std::string& path : {folder, missing}) {
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {{folder, "cannot read (it is a folder)"},
+               {pipe, "cannot read (it is a named pipe)"},
+               {"/dev/stdin", "cannot read (it is "},
+               {missing, "cannot open (No such file or directory)"}};
+  alarm(20);  // a hang ends the test program instead of the whole run
+  for (const auto& c : cases) {
     RomRegions regions;
+    auto levels = std::make_unique<LevelSet>();
     std::string error;
-    EXPECT_FALSE(ReadRomRegions(path, kOriginalOffsets, &regions, &error)) << path;
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(ReadRomRegions(c.path, kOriginalOffsets, &regions, levels.get(), &error)) << c.path;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+  alarm(0);
 }
 
 TEST(ReadRomRegionsErrors, RefusesOffsetsThatWereNotChecked) {
@@ -95,33 +169,11 @@ TEST(ReadRomRegionsErrors, RefusesOffsetsThatWereNotChecked) {
                             {0, 0x10, 0, -1, 0}};
   for (const RomOffsets& offsets : bad) {
     RomRegions regions;
+    auto levels = std::make_unique<LevelSet>();
     std::string error;
-    EXPECT_FALSE(ReadRomRegions(path, offsets, &regions, &error));
+    EXPECT_FALSE(ReadRomRegions(path, offsets, &regions, levels.get(), &error));
     EXPECT_FALSE(error.empty());
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ReadRomRegionsDecoding, CutRegionDecodesAsIfZerosFollowed) {
-  // The file ends 40 bytes into the level data region, well inside level 0's rows.
-  const RomOffsets offsets{0x100, 0x100 + 5506, 0, 0x20, 0};
-  const std::string path = WriteFile("cut_region", 0x100 + 40);
-  RomRegions regions;
-  std::string error;
-  ASSERT_TRUE(ReadRomRegions(path, offsets, &regions, &error)) << error;
-  ASSERT_EQ(regions.levelData.size(), 40u);
-
-  std::vector<uint8_t> padded(static_cast<std::size_t>(regions.levelDataLength), 0);
-  std::copy(regions.levelData.begin(), regions.levelData.end(), padded.begin());
-  static LevelSet fromCut, fromPadded;
-  fromCut.Decode(regions.levelData.data(), static_cast<int32_t>(regions.levelData.size()));
-  fromPadded.Decode(padded.data(), regions.levelDataLength);
-  for (int level = 0; level < kLevelCount; ++level)
-    ASSERT_EQ(0, std::memcmp(fromCut.Record(level), fromPadded.Record(level), kLevelRecordSize))
-        << "level " << level + 1;
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "level/bit_reader.h"
+
+const uint8_t* MemorySource::NextBytes(std::size_t* size) {
+  *size = size_;
+  size_ = 0;
+  return data_;
+}
+
+uint8_t BitReader::ReadBit() {
+  if (next_ >= size_) {
+    if (ended_) return 0;
+    next_ = 0;
+    bytes_ = source_.NextBytes(&size_);
+    if (size_ == 0) {
+      ended_ = true;
+      return 0;
+    }
+  }
+  const bool set = (bytes_[next_] & (0x80 >> bit_)) != 0;
+  if (++bit_ > 7) {
+    bit_ = 0;
+    ++next_;
+  }
+  return set ? 1 : 0;
+}
+
+uint8_t BitReader::ReadBits(int n) {
+  uint8_t value = 0;
+  for (int i = 0; i < n; ++i) value = static_cast<uint8_t>((value << 1) | ReadBit());
+  return value;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Where a decoder's bytes come from: a buffer in memory, or a file read piece by piece while the
+// decoder goes on, so that a level data region of any length costs no more memory than a piece.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next bytes of the region, in a buffer that stays valid until the next call; *size 0 at
+  // its end (and from then on).
+  virtual const uint8_t* NextBytes(std::size_t* size) = 0;
+};
+
+// The bytes of one buffer, handed out at once.
+class MemorySource : public ByteSource {
+ public:
+  MemorySource(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  const uint8_t* NextBytes(std::size_t* size) override;
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+};
+
+// Most-significant-bit-first reader over a ByteSource. Past the source's end it reads 0 bits
+// without end, as the bit stream does past its buffer.
+class BitReader {
+ public:
+  explicit BitReader(ByteSource& source) : source_(source) {}
+
+  uint8_t ReadBit();
+  uint8_t ReadBits(int n);  // n is 2, 3 or 5
+
+ private:
+  ByteSource& source_;
+  const uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;  // the byte being read
+  int bit_ = 0;           // 0 is the most significant bit (mask 0x80)
+  bool ended_ = false;
+};

@@ -1,0 +1,251 @@
+#include "core/file_io.h"
+#include "core/message_text.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+mode_t Mode(const fs::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+ino_t Inode(const fs::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Runs `body` as a user whom permissions bind: in a child process as "nobody" when the tests run
+// as root (as in CI), else in this process. Returns the body's result, or -1 when no such user
+// can be had.
+int AsUserBoundByPermissions(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(255);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+class FileIoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "file_io-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  }
+  void TearDown() override {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder);
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  ReplaceResult Replace(const fs::path& path, const Bytes& bytes) {
+    return ReplaceFile(path.string(), bytes.data(), bytes.size(), &error);
+  }
+
+  fs::path folder;
+  std::string error;
+};
+
+struct ModeCase {
+  const char* name;
+  mode_t before;  // 0: no file before
+  mode_t after;
+};
+
+class ReplaceModeTest : public FileIoTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ReplaceModeTest, KeepsThePermissionBitsButNeverSetuidOrSetgid) {
+  const mode_t mask = ::umask(022);
+  const fs::path path = folder / "out.bin";
+  if (GetParam().before != 0) {
+    Write(path, Bytes(5000, 1));
+    ASSERT_EQ(::chmod(path.c_str(), GetParam().before), 0);
+  }
+  const Bytes bytes(408, 2);
+  EXPECT_EQ(Replace(path, bytes), ReplaceResult::Written) << error;
+  ::umask(mask);
+  EXPECT_EQ(Read(path), bytes);
+  EXPECT_EQ(Mode(path), GetParam().after);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.bin"});  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReplaceModeTest,
+    testing::Values(ModeCase{"NewFileTakesTheUmask", 0, 0644}, ModeCase{"Private", 0600, 0600}, ModeCase{"Shared", 0664, 0664},
+                    ModeCase{"SetuidAndSetgidDropped", 06755, 0755}, ModeCase{"StickyDropped", 01640, 0640}),
+    [](const testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
+
+TEST_F(FileIoTest, ALinkIsWrittenThroughToItsTarget) {
+  fs::create_directory(folder / "real");
+  Write(folder / "real" / "level.mirk", Bytes(10, 1));
+  fs::create_symlink("real/level.mirk", folder / "link.mirk");
+  fs::create_symlink("real/new.mirk", folder / "dangling.mirk");
+  const Bytes bytes(408, 3);
+
+  EXPECT_EQ(Replace(folder / "link.mirk", bytes), ReplaceResult::Written) << error;
+  EXPECT_EQ(Replace(folder / "dangling.mirk", bytes), ReplaceResult::Written) << error;
+
+  for (const char* link : {"link.mirk", "dangling.mirk"}) {
+    EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+    EXPECT_EQ(Read(folder / link), bytes) << link;
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dangling.mirk", "link.mirk", "real"}));
+}
+
+TEST_F(FileIoTest, ANameOfTheLongestLengthIsWritten) {
+  const fs::path path = folder / std::string(255, 'n');
+  EXPECT_EQ(Replace(path, Bytes(408, 4)), ReplaceResult::Written) << error;
+  EXPECT_EQ(Read(path), Bytes(408, 4));
+}
+
+TEST_F(FileIoTest, NothingIsTouchedWhereNoFileCanBeMade) {
+  fs::create_directory(folder / "Level 2.mirk");
+  fs::create_symlink("Level 2.mirk", folder / "link to a folder");
+  for (const char* name : {"Levels/Level 1.mirk", "Level 2.mirk", "link to a folder"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Replace(folder / name, Bytes(408, 5)), ReplaceResult::CannotCreate);
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(fs::is_empty(folder / "Level 2.mirk"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Level 2.mirk", "link to a folder"}));
+}
+
+TEST_F(FileIoTest, APreparedReplacementThatIsNotCommittedLeavesNothing) {
+  Write(folder / "keep.mirk", Bytes(10, 6));
+  {
+    FileReplacement replacement;
+    const Bytes bytes(408, 7);
+    ASSERT_EQ(replacement.Prepare((folder / "keep.mirk").string(), bytes.data(), bytes.size(), &error),
+              ReplaceResult::Written);
+    EXPECT_EQ(Entries().size(), 2u);  // the new file waits under its temporary name
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"keep.mirk"});
+  EXPECT_EQ(Read(folder / "keep.mirk"), Bytes(10, 6));
+}
+
+// In a folder the user may not write, the user's own writable file is rewritten in place; a file
+// the user may not write either is left alone.
+TEST_F(FileIoTest, AFolderThatTakesNoNewFileFallsBackToWritingInPlace) {
+  const fs::path writable = folder / "writable.mirk";
+  const fs::path readOnly = folder / "read-only.mirk";
+  Write(writable, Bytes(5000, 8));
+  Write(readOnly, Bytes(10, 8));
+  ASSERT_EQ(::chmod(writable.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const ino_t inode = Inode(writable);
+
+  const Bytes bytes(408, 9);
+  const int inPlace = AsUserBoundByPermissions([&] {
+    std::string fault;
+    return static_cast<int>(ReplaceFile(writable.string(), bytes.data(), bytes.size(), &fault));
+  });
+  const int refused = AsUserBoundByPermissions([&] {
+    std::string fault;
+    return static_cast<int>(ReplaceFile(readOnly.string(), bytes.data(), bytes.size(), &fault));
+  });
+  if (inPlace < 0) GTEST_SKIP() << "no user whom file permissions bind";
+
+  EXPECT_EQ(inPlace, static_cast<int>(ReplaceResult::Written));
+  EXPECT_EQ(Read(writable), bytes);  // cut to the new length
+  EXPECT_EQ(Inode(writable), inode);
+  EXPECT_EQ(refused, static_cast<int>(ReplaceResult::CannotCreate));
+  EXPECT_EQ(Read(readOnly), Bytes(10, 8));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"read-only.mirk", "writable.mirk"}));
+}
+
+// Opening never waits (a named pipe without a writer would block for ever) and takes only
+// regular files; /proc reports a size of 0 for files that hold text.
+TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+  const struct {
+    std::string path;
+    const char* error;  // nullptr: read
+  } cases[] = {{(folder / "pipe").string(), "cannot read (it is a named pipe)"},
+               {folder.string(), "cannot read (it is a folder)"},
+               {"/dev/null", "cannot read (it is a device)"},
+               {(folder / "missing").string(), "cannot open (No such file or directory)"},
+               {"/proc/self/status", nullptr}};
+  ::alarm(20);  // a hang ends the test program instead of the whole run
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Bytes bytes;
+    error.clear();
+    const ReadResult result = ReadWholeFile(c.path, 1 << 20, &bytes, &error);
+    if (c.error == nullptr) {
+      EXPECT_EQ(result, ReadResult::Ok) << error;
+      EXPECT_FALSE(bytes.empty());
+    } else {
+      EXPECT_EQ(result, ReadResult::Failed);
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  ::alarm(0);
+}
+
+TEST_F(FileIoTest, ReadsAreBounded) {
+  Write(folder / "ten", Bytes(10, 1));
+  Bytes bytes;
+  EXPECT_EQ(ReadWholeFile((folder / "ten").string(), 10, &bytes, &error), ReadResult::Ok);
+  EXPECT_EQ(bytes.size(), 10u);
+  EXPECT_EQ(ReadWholeFile((folder / "ten").string(), 9, &bytes, &error), ReadResult::TooLarge);
+  EXPECT_EQ(error, "larger than 9 bytes");
+  EXPECT_TRUE(ReadFilePrefix((folder / "ten").string(), 4, &bytes, &error));
+  EXPECT_EQ(bytes, Bytes(4, 1));
+  EXPECT_TRUE(ReadFilePrefix((folder / "ten").string(), 408, &bytes, &error));
+  EXPECT_EQ(bytes.size(), 10u);
+}
+
+TEST(EscapeForMessage, KeepsEveryNameOnOneLine) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {{"Level 7.mirk", "Level 7.mirk"},
+               {"r\xC3\xB6m.nes", "r\xC3\xB6m.nes"},
+               {"a\nmirk: forged", "a\\nmirk: forged"},
+               {"tab\there\r", "tab\\there\\r"},
+               {std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"},
+               {"back\\slash", "back\\\\slash"}};
+  for (const auto& c : cases) EXPECT_EQ(EscapeForMessage(c.name), c.shown);
+}
+
+}  // namespace
