@@ -1,7 +1,9 @@
 // mirk: the editor's command-line twin. This file only dispatches to the commands.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cli/commands.h"
 #include "core/file_io.h"
@@ -34,10 +36,11 @@ bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::st
 // Every command's output ends here: a write that failed on the way (a full disk, a closed pipe)
 // left the error flag set even when nothing is left to flush, and turns success into failure.
 int Finish(int status) {
+  errno = 0;
   const bool outputLost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
   if (outputLost && status == kExitOk) {
-    std::fprintf(stderr, "mirk: cannot write to standard output\n");
-    return kExitFailure;
+    return ReportFailure("standard output",
+                         std::string("cannot write (") + std::strerror(errno != 0 ? errno : EIO) + ")");
   }
   return status;
 }

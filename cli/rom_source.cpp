@@ -33,7 +33,7 @@ bool ParseOffsetList(const std::string& text, RomOffsets* offsets, std::string* 
     std::size_t end = 0;
     if (!ParseHexOffset(fields[i], targets[i], &end) || !OnlyBlanks(fields[i], end)) {
       *error = std::string("--offsets: ") + kOffsetNames[i] + " \"" + fields[i] +
-               "\" is not one hexadecimal number within 32 bits";
+               "\" is not a hexadecimal number within 32 bits";
       return false;
     }
   }

@@ -16,7 +16,7 @@ std::string Fault(const char* what, int error) { return std::string(what) + " ("
 
 std::string NotRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISFIFO(mode)) return "it is a pipe";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
   if (S_ISSOCK(mode)) return "it is a socket";
   return "it is not a regular file";

@@ -5,7 +5,7 @@
 // of output files. Standard library and POSIX only.
 //
 // Errors come back as short lowercase texts with the system's reason ("cannot open (No such file
-// or directory)", "cannot read (it is a named pipe)") that the caller puts after the file's name.
+// or directory)", "cannot read (it is a pipe)") that the caller puts after the file's name.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +38,7 @@ class FileHandle {
 };
 
 // Opens an existing file for reading. Only a regular file is taken: a named pipe, a device, a
-// socket or a folder is refused with a reason ("cannot read (it is a named pipe)"). The open itself never
+// socket or a folder is refused with a reason ("cannot read (it is a pipe)"). The open itself never
 // waits, also not for the writer of a named pipe.
 bool OpenForReading(const std::string& path, FileHandle* file, std::string* error);
 

@@ -189,7 +189,7 @@ TEST_F(CodecCommands, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 
   const MirkRun device = RunMirk({"decode", Path("region.bin"), "/dev/null"});
   EXPECT_EQ(device.exitStatus, 1);
-  EXPECT_EQ(device.err, "mirk: /dev/null: cannot write (not a regular file)\n");
+  EXPECT_EQ(device.err, "mirk: /dev/null: cannot write (it is a device)\n");
 }
 
 TEST(MirkUsage, HelpListsTheCommandsAndEachCommandsUsage) {

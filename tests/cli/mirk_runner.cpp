@@ -34,7 +34,7 @@ int AnonymousFile() {
 
 }  // namespace
 
-MirkRun RunMirk(const std::vector<std::string>& arguments, rlim_t fileSizeLimit) {
+MirkRun RunMirk(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool stdinPipe) {
   const std::string path = std::string(MIRK_BUILD_DIR) + "/mirk";
   std::vector<std::string> argvStrings{path};
   argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
@@ -50,8 +50,11 @@ MirkRun RunMirk(const std::vector<std::string>& arguments, rlim_t fileSizeLimit)
   if (child == 0) {
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    int pipeEnds[2];
+    if (stdinPipe && (pipe(pipeEnds) != 0 || dup2(pipeEnds[0], STDIN_FILENO) < 0)) _exit(126);
+    alarm(60);  // kept across exec: a mirk that hangs is ended
     if (fileSizeLimit != RLIM_INFINITY) {
-      std::signal(SIGXFSZ, SIG_IGN);
+      std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }

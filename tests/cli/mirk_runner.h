@@ -13,9 +13,12 @@ struct MirkRun {
   std::string err;      // standard error
 };
 
-// fileSizeLimit sets RLIMIT_FSIZE in the child with SIGXFSZ ignored, so writes beyond it fail
-// with EFBIG as on a full disk.
-MirkRun RunMirk(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY);
+// fileSizeLimit sets RLIMIT_FSIZE in the child, with SIGXFSZ at its default action (which ends
+// a program that does not ignore it) as in a user's shell after `ulimit -f`. stdinPipe gives mirk
+// a pipe that nobody writes to as its standard input, so that reading /dev/stdin would wait for
+// ever. A mirk that runs longer than a minute is ended (exitStatus -1).
+MirkRun RunMirk(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY,
+                bool stdinPipe = false);
 
 // A fresh empty folder for one test, removed by the caller with RemoveFolder.
 std::string MakeScratchFolder();

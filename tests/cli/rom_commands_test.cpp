@@ -381,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOffsetsCase{{"--offsets", "XYZ,400A,5610,38E,663"}, 2, "LEVSTRT \"XYZ\" is not a hexadecimal number"},
         BadOffsetsCase{{"--offsets", "2A88,,5610,38E,663"}, 2, "LEVSTOP \"\" is not a hexadecimal number"},
         BadOffsetsCase{{"--offsets", "2A88,400A,5610,38E"}, 2, "five hexadecimal offsets"},
+        // One number per field and nothing else: "2A8 8" is not 0x2A8.
+        BadOffsetsCase{{"--offsets", "2A8 8,400A,5610,38E,663"}, 2, "LEVSTRT \"2A8 8\" is not a hexadecimal number"},
+        BadOffsetsCase{{"--offsets", "2A88,400Ax,5610,38E,663"}, 2, "LEVSTOP \"400Ax\" is not a hexadecimal number"},
+        BadOffsetsCase{{"--offsets", "2A88,400A,5610,38E,663;"}, 2, "TSTLVLNUM \"663;\" is not a hexadecimal number"},
         BadOffsetsCase{{"--preset", "huge"}, 2, "--preset takes original or expanded"},
         BadOffsetsCase{{"--preset", "expanded", "--offsets", "10,4010,9610,438E,4663"}, 2, "cannot be used together"}));
 
@@ -388,11 +392,11 @@ TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
   const std::string missing = Path("missing.nes");
   const MirkRun noRom = RunMirk({"render", missing, "--level", "1", "--out", Path("a.png")});
   EXPECT_EQ(noRom.exitStatus, 1);
-  EXPECT_EQ(noRom.err, "mirk: Cannot open \"" + missing + "\": No such file or directory\n");
+  EXPECT_EQ(noRom.err, "mirk: " + missing + ": cannot open (No such file or directory)\n");
 
   const MirkRun intoFolder = RunMirk({"render", romPath, "--level", "1", "--out", folder});
   EXPECT_EQ(intoFolder.exitStatus, 1);
-  EXPECT_EQ(intoFolder.err, "mirk: " + folder + ": cannot write (not a regular file)\n");
+  EXPECT_EQ(intoFolder.err, "mirk: " + folder + ": cannot write (it is a folder)\n");
 
   // A disk that fills up: the old picture stays, and no temporary file is left behind.
   WriteFileBytes(Path("old.png"), "old", 3);
@@ -406,7 +410,7 @@ TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
   EXPECT_EQ(noFile.err, "mirk: " + Path("none.mirk") + ": cannot open (No such file or directory)\n");
   const MirkRun folderAsFile = RunMirk({"import", romPath, "--level", "1", folder});
   EXPECT_EQ(folderAsFile.exitStatus, 1);
-  EXPECT_EQ(folderAsFile.err, "mirk: " + folder + ": cannot read (Is a directory)\n");
+  EXPECT_EQ(folderAsFile.err, "mirk: " + folder + ": cannot read (it is a folder)\n");
 
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "old.png"}));
   EXPECT_EQ(ReadFileBytes(romPath), rom);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,18 +242,59 @@ TEST_F(ExpanderTest, AnEarlierOutputIsReplacedWhole) {
   }
 }
 
-// A folder opens for reading on Linux but yields no bytes: that is no source either.
+// Only a regular file is a source: a folder yields no bytes, and a named pipe would wait for a
+// writer for ever. Standard error tells the file and why, a newline in its name escaped.
 TEST_F(ExpanderTest, SourceThatCannotBeReadWritesNothing) {
   fs::create_directory(folder_ / "folder.nes");
+  ASSERT_EQ(mkfifo((folder_ / "pipe.nes").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"missing.nes", "cannot open (No such file or directory)"},
+               {"folder.nes", "cannot read (it is a folder)"},
+               {"pipe.nes", "cannot read (it is a pipe)"},
+               {"two\nlines.nes", "cannot open (No such file or directory)"}};
 
-  for (const char* name : {"missing.nes", "folder.nes"}) {
-    SCOPED_TRACE(name);
-    const RunResult run = RunProgram(kBrimmer, {(folder_ / name).string()});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options;
+    options.withStandardError = true;
+    options.timeoutSeconds = 30;
+    const RunResult run = RunProgram(kBrimmer, {(folder_ / c.name).string()}, options);
 
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output, kUnableToOpen);
-    EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"folder.nes"});
+    std::string shown = (folder_ / c.name).string();
+    if (const std::size_t newline = shown.find('\n'); newline != std::string::npos) shown.replace(newline, 1, "\\n");
+    EXPECT_EQ(run.output, kUnableToOpen + "Brimmer: " + shown + ": " + c.reason + "\n");
+    EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"folder.nes", "pipe.nes"}));
   }
+}
+
+// The output keeps the permission bits of the file it replaces, without setuid and setgid, and
+// an output that is a link is written through to its target.
+TEST_F(ExpanderTest, AReplacedOutputKeepsItsModeAndItsLink) {
+  const std::vector<uint8_t> source = PatternBytes(kSourceSize);
+  WriteBytes(folder_ / "game.nes", source);
+  WriteBytes(folder_ / "game_expanded.nes", {1});
+  const struct {
+    mode_t before;
+    mode_t after;
+  } modes[] = {{0600, 0600}, {0640, 0640}, {06755, 0755}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.before);
+    ASSERT_EQ(chmod((folder_ / "game_expanded.nes").c_str(), mode.before), 0);
+    ASSERT_EQ(RunProgram(kBrimmer, {(folder_ / "game.nes").string()}).exitStatus, 0);
+    struct stat info;
+    ASSERT_EQ(stat((folder_ / "game_expanded.nes").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode.after);
+  }
+
+  fs::create_directory(folder_ / "kept");
+  fs::rename(folder_ / "game_expanded.nes", folder_ / "kept" / "image.nes");
+  fs::create_symlink("kept/image.nes", folder_ / "game_expanded.nes");
+  ASSERT_EQ(RunProgram(kBrimmer, {(folder_ / "game.nes").string()}).exitStatus, 0);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "game_expanded.nes"));
+  ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "kept" / "image.nes"));
 }
 
 TEST_F(ExpanderTest, FolderInTheOutputsPlaceIsLeftAlone) {
@@ -280,7 +322,8 @@ TEST_F(ExpanderTest, FolderThatTakesNoNewFiles) {
   EXPECT_FALSE(fs::exists("/proc/version_expanded.nes"));
 }
 
-// A file-size limit makes the write fail part way, as a full disk does.
+// A file-size limit makes the write fail part way, as a full disk does. SIGXFSZ keeps its default
+// action, which would end a program that did not ignore it half-way through the write.
 TEST_F(ExpanderTest, FailedWriteLeavesNoPartialImageAndKeepsTheEarlierOne) {
   WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
   RunOptions options;

@@ -53,8 +53,8 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
     close(pipeEnds[1]);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     if (options.fileSizeLimit != RLIM_INFINITY) {
-      // Ignored, SIGXFSZ leaves the over-long write to fail with EFBIG, as a full disk would.
-      std::signal(SIGXFSZ, SIG_IGN);
+      // As in a shell after `ulimit -f`: SIGXFSZ ends a program that does not ignore it.
+      std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }

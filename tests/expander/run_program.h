@@ -9,7 +9,7 @@
 struct RunOptions {
   std::string argv0;                      // the name the program is started under; empty: its path
   std::string workingDirectory;           // empty: the test's own
-  rlim_t fileSizeLimit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ ignored so writes fail
+  rlim_t fileSizeLimit = RLIM_INFINITY;   // RLIMIT_FSIZE, with SIGXFSZ at its default action
   std::vector<std::string> environment;   // NAME=VALUE entries set on top of the test's own
   bool withStandardError = false;         // collect standard error into output too
   // Seconds to wait before the run counts as hung; 0 waits for the end. A hung run is ended by

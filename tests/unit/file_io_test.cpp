@@ -200,7 +200,7 @@ TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
   const struct {
     std::string path;
     const char* error;  // nullptr: read
-  } cases[] = {{(folder / "pipe").string(), "cannot read (it is a named pipe)"},
+  } cases[] = {{(folder / "pipe").string(), "cannot read (it is a pipe)"},
                {folder.string(), "cannot read (it is a folder)"},
                {"/dev/null", "cannot read (it is a device)"},
                {(folder / "missing").string(), "cannot open (No such file or directory)"},

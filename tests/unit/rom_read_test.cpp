@@ -149,7 +149,7 @@ TEST(ReadRomRegionsErrors, FailsWithTheReason) {
     std::string path;
     const char* error;
   } cases[] = {{folder, "cannot read (it is a folder)"},
-               {pipe, "cannot read (it is a named pipe)"},
+               {pipe, "cannot read (it is a pipe)"},
                {"/dev/stdin", "cannot read (it is "},
                {missing, "cannot open (No such file or directory)"}};
   alarm(20);  // a hang ends the test program instead of the whole run

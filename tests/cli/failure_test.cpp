@@ -1,0 +1,195 @@
+// mirk where things go wrong: long streams, long names, file-size limits with SIGXFSZ at its
+// default action, lost output, inputs that are no regular files, a folder in an output's place,
+// and names that would break a message line.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/demo_rom.h"
+#include "level/level_file.h"
+#include "level/level_set.h"
+#include "mirk_runner.h"
+#include "rom/rom_offsets.h"
+#include "tests/corpus/long_streams.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const std::string kMirk = std::string(MIRK_BUILD_DIR) + "/mirk";
+
+class MirkFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = MakeScratchFolder();
+    ASSERT_FALSE(folder.empty());
+    rom = MakeDemoRom();
+    romPath = Path("demo.nes");
+    WriteFileBytes(romPath, rom.data(), rom.size());
+  }
+  void TearDown() override { RemoveFolder(folder); }
+  std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+  std::string folder;
+  std::string romPath;
+  Bytes rom;
+};
+
+// What `mirk dump` prints for a level set.
+std::string DumpText(const LevelSet& levels) {
+  std::string text;
+  for (int l = 0; l < kLevelCount; ++l) {
+    text += "Level " + std::to_string(l + 1) + "\n";
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kColumns; ++x) text += static_cast<char>('0' + levels.GetCell(l, x, y));
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+struct LongStreamCase {
+  const char* name;
+  std::size_t bytes;
+  corpus::LongRow row;
+};
+
+class LongStreams : public MirkFailures, public ::testing::WithParamInterface<LongStreamCase> {};
+
+// `mirk decode` of the whole region and `mirk dump` of the ROM agree, however long the stream.
+TEST_P(LongStreams, DumpShowsWhatDecodingTheWholeRegionGives) {
+  const Bytes stream = corpus::LongStream(GetParam().bytes, GetParam().row);
+  const Bytes expanded = corpus::RomWithStream(stream);
+  WriteFileBytes(Path("big.nes"), expanded.data(), expanded.size());
+  const RomOffsets& o = kExpandedOffsets;
+  WriteFileBytes(Path("region.bin"), expanded.data() + o.LevStrt, static_cast<std::size_t>(o.LevStop - o.LevStrt));
+
+  ASSERT_EQ(RunMirk({"decode", Path("region.bin"), Path("levels.bin")}).exitStatus, 0);
+  const Bytes set = ReadFileBytes(Path("levels.bin"));
+  ASSERT_EQ(set.size(), kLevelSetSize);
+  auto levels = std::make_unique<LevelSet>();
+  std::memcpy(levels->Record(0), set.data(), kLevelSetSize);
+  EXPECT_EQ(levels->GetCell(49, 27, 13), kKindSingleSprite);
+
+  const MirkRun dump = RunMirk({"dump", Path("big.nes"), "--preset", "expanded"});
+  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
+  EXPECT_EQ(dump.out, DumpText(*levels));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirk, LongStreams,
+    ::testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
+                      LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
+                      LongStreamCase{"Bytes8131", 8131, corpus::LongRow::OverlongRuns},
+                      LongStreamCase{"Bytes8133", 8133, corpus::LongRow::RepeatedSparseEntries},
+                      LongStreamCase{"Bytes12000", 12000, corpus::LongRow::RepeatedSparseEntries}),
+    [](const ::testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+
+TEST_F(MirkFailures, OutputNamesOfTheLongestLengthAreWritten) {
+  const std::string longest(255, 'x');
+  const MirkRun exported = RunMirk({"export", romPath, "--level", "1", "--out", Path(longest)});
+  EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+  EXPECT_EQ(ReadFileBytes(Path(longest)).size(), kLevelFileSize);
+  const std::string longestRom(255, 'r');
+  const MirkRun demo = RunMirk({"demo", Path(longestRom)});
+  EXPECT_EQ(demo.exitStatus, 0) << demo.err;
+  EXPECT_EQ(ReadFileBytes(Path(longestRom)), rom);
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", longestRom, longest}));
+}
+
+// With SIGXFSZ at its default action a write beyond the limit would end mirk half-way; mirk
+// ignores it, so the write fails, is reported, and is undone or removed.
+TEST_F(MirkFailures, AFileSizeLimitUndoesTheWrite) {
+  Bytes seven(kLevelFileSize);
+  auto levels = std::make_unique<LevelSet>();
+  MakeDemoLevels(levels.get());
+  ExportLevelRecord(levels->Level(6), seven.data());
+  WriteFileBytes(Path("l7.mirk"), seven.data(), seven.size());
+  const rlim_t insideTheStream = static_cast<rlim_t>(kOriginalOffsets.LevStrt) + 100;
+
+  const MirkRun import = RunMirk({"import", romPath, "--level", "1", Path("l7.mirk")}, insideTheStream);
+  EXPECT_EQ(import.exitStatus, 1);
+  EXPECT_EQ(import.err, "mirk: " + romPath + ": writing the levels failed\n");
+  EXPECT_EQ(ReadFileBytes(romPath), rom) << "byte for byte as before";
+
+  const MirkRun demo = RunMirk({"demo", Path("new.nes")}, 4096);
+  EXPECT_EQ(demo.exitStatus, 1);
+  EXPECT_EQ(demo.err, "mirk: " + Path("new.nes") + ": cannot write (File too large)\n");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "l7.mirk"})) << "no temporary file";
+}
+
+TEST_F(MirkFailures, LostOutputIsAFailure) {
+  for (const char* command : {"dump", "info", "--help"}) {
+    SCOPED_TRACE(command);
+    const std::string line = kMirk + " " + command + (std::strcmp(command, "--help") ? " " + romPath : "") +
+                             " > /dev/full 2> " + Path("err.txt");
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = [&] {
+      const Bytes bytes = ReadFileBytes(Path("err.txt"));
+      return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+  }
+}
+
+// Inputs that are no regular files are refused at once: a named pipe or standard input from a
+// pipe would otherwise wait for ever, and a device reads as nothing.
+TEST_F(MirkFailures, InputsThatAreNoRegularFilesAreRefused) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  Bytes one(kLevelFileSize, 0);
+  WriteFileBytes(Path("one.mirk"), one.data(), one.size());
+  for (const std::string& input : {Path("pipe"), std::string("/dev/stdin")}) {
+    SCOPED_TRACE(input);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", input},
+        {"dump", input},
+        {"import", romPath, "--level", "1", input},
+        {"decode", input, Path("levels.bin")},
+    };
+    for (const auto& command : commands) {
+      const MirkRun run = RunMirk(command, RLIM_INFINITY, true);
+      EXPECT_EQ(run.exitStatus, 1) << command[0];
+      EXPECT_EQ(run.err, "mirk: " + input + ": cannot read (it is a pipe)\n") << command[0];
+    }
+  }
+  const MirkRun device = RunMirk({"info", "/dev/zero"});
+  EXPECT_EQ(device.exitStatus, 1);
+  EXPECT_EQ(device.err, "mirk: /dev/zero: cannot read (it is a device)\n");
+  EXPECT_EQ(ReadFileBytes(romPath), rom);
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "one.mirk", "pipe"}));
+}
+
+// A folder in the place of "Level 5.mirk" stops export --all before any file is replaced.
+TEST_F(MirkFailures, ExportAllReplacesNoFileWhenOneTargetCannotBeWritten) {
+  const std::string dir = Path("Levels");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  for (int i = 0; i < 4; ++i) WriteFileBytes(dir + "/" + LevelFileName(i), "old", 3);
+  ASSERT_EQ(::mkdir((dir + "/Level 5.mirk").c_str(), 0755), 0);
+
+  const MirkRun run = RunMirk({"export", romPath, "--all", "--dir", dir});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "mirk: " + dir + "/Level 5.mirk: cannot write (it is a folder)\n");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFileBytes(dir + "/" + LevelFileName(i)), (Bytes{'o', 'l', 'd'})) << i;
+  EXPECT_EQ(FolderEntries(dir).size(), 5u) << "no temporary file";
+}
+
+TEST_F(MirkFailures, ANewlineInANameCannotForgeAMessageLine) {
+  const std::string forged = Path("x\nmirk: all is well");
+  const MirkRun run = RunMirk({"dump", forged});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "mirk: " + Path("x\\nmirk: all is well") + ": cannot open (No such file or directory)\n");
+  const MirkRun usage = RunMirk({"dump", romPath, "--level", "1", "--bogus\nmirk: ok"});
+  EXPECT_EQ(usage.err.rfind("mirk: unknown option --bogus\\nmirk: ok\n", 0), 0u) << usage.err;
+}
+
+}  // namespace
