@@ -131,10 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto counted = std::make_unique<LevelSet>(*set);
   const int32_t countedBits = counted->Encode(nullptr, 0);
 
-  const int32_t maxBits = kLevelCount * (kRows * 87 + 13 + 10 * kMaxGroupSprites + 10);
-  std::vector<uint8_t> stream(static_cast<std::size_t>(maxBits + 7) / 8, 0);
+  // The encoder never writes more than the published longest stream.
+  std::vector<uint8_t> stream(static_cast<std::size_t>(kLongestStreamBytes), 0);
   const int32_t bits = set->Encode(stream.data(), static_cast<int32_t>(stream.size()));
-  Check(bits == countedBits && bits > 0 && bits <= maxBits);
+  Check(bits == countedBits && bits > 0 && bits <= kLongestStreamBits);
   Check(std::memcmp(counted.get(), set.get(), sizeof(LevelSet)) == 0);
   CheckValid(*set);
 

@@ -183,5 +183,34 @@ int main(int argc, char** argv) {
       WriteSeed(patchApply, "patch_" + std::to_string(made++), bytes);
     }
   }
+
+  // mirk's arguments, separated by NUL bytes.
+  const fs::path mirkArgs = root / "mirk_args";
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"demo.nes", "--level", "7", "--out", "l.mirk"},
+      {"demo.nes", "--offsets", "2A88,400A,5610,38E,663"},
+      {"--offsets=0x10, 4010 ,-9610,438E,4663", "--all", "--", "--level"},
+      {"2A8 8,400A,5610,38E,663", "50", "051", "--preset", "expanded"}};
+  n = 0;
+  for (const std::vector<std::string>& line : commandLines) {
+    std::vector<uint8_t> bytes;
+    for (const std::string& arg : line) {
+      if (!bytes.empty()) bytes.push_back(0);
+      bytes.insert(bytes.end(), arg.begin(), arg.end());
+    }
+    WriteSeed(mirkArgs, "line_" + std::to_string(n++), bytes);
+  }
+
+  // Saves: two bytes of region length, then a stream to decode the levels from.
+  const fs::path save = root / "save";
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    FillPatterns(*set, seed);
+    std::vector<uint8_t> bytes{0x82, 0x15};  // 5506, the shipped layout's region
+    const std::vector<uint8_t> stream = EncodeSet(*set);
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    WriteSeed(save, "patterns_" + std::to_string(seed), bytes);
+  }
+  WriteSeed(save, "too_small", {0x10, 0x00, 0xFF, 0xFF, 0xFF});
+  WriteSeed(save, "random", RandomBytes(2000, 31));
   return 0;
 }

@@ -1,17 +1,19 @@
 // Any ROM file and any offsets the loader accepts: the regions read must be the file's bytes
-// where it has them and zeros beyond, and the level data held never more than the file has
-// or than 50 levels can span.
+// where it has them and zeros beyond, and the levels those that decoding the whole level data
+// region in memory gives, however long the region.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
-#include "rom/rom_write.h"
+#include "level/level_set.h"
 
 namespace {
 
@@ -49,14 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ftruncate(fd, 0) == 0 && pwrite(fd, file, size - kHead, 0) == fileSize);
 
   RomRegions regions;
+  auto levels = std::make_unique<LevelSet>();
   std::string error;
-  Check(ReadRomRegions("/proc/self/fd/" + std::to_string(fd), offsets, &regions, &error));
+  Check(ReadRomRegions("/proc/self/fd/" + std::to_string(fd), offsets, &regions, levels.get(), &error));
   CheckRegion(regions.palette, kPaletteRegionSize, offsets.Palette, file, fileSize);
   CheckRegion(regions.chr, kChrRegionSize, offsets.Graphic, file, fileSize);
   Check(regions.levelDataLength == offsets.LevStop - offsets.LevStrt);
-  const int64_t held = std::clamp<int64_t>(fileSize - offsets.LevStrt, 0,
-                                           std::min<int64_t>(regions.levelDataLength, kLongestStreamBytes));
-  Check(static_cast<int64_t>(regions.levelData.size()) == held);
-  CheckRegion(regions.levelData.data(), regions.levelData.size(), offsets.LevStrt, file, fileSize);
+
+  // The region as far as the file holds it, decoded in memory.
+  const int64_t start = std::min<int64_t>(offsets.LevStrt, fileSize);
+  const int64_t stop = std::min<int64_t>(offsets.LevStop, fileSize);
+  auto whole = std::make_unique<LevelSet>();
+  whole->Decode(file + start, static_cast<int32_t>(stop - start));
+  Check(std::memcmp(whole.get(), levels.get(), sizeof(LevelSet)) == 0);
   return 0;
 }
