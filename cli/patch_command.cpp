@@ -22,7 +22,9 @@ int ReadInput(const std::string& path, std::size_t maxBytes, PatchBytes* bytes) 
 
 int WriteOutput(const std::string& path, const PatchBytes& bytes) {
   std::string error;
-  if (!WriteFileReplacing(path, bytes.data(), bytes.size(), &error)) return ReportFailure(path, error);
+  if (ReplaceFile(path, bytes.data(), bytes.size(), &error) != ReplaceResult::Written) {
+    return ReportFailure(path, error);
+  }
   return kExitOk;
 }
 

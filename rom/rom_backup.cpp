@@ -126,7 +126,7 @@ bool BackupRom(const std::string& romPath, std::string* backupPath, std::string*
     }
     when += std::chrono::microseconds(1);
   }
-  if (!WriteFileReplacing(path, bytes.data(), bytes.size(), &fault)) {
+  if (ReplaceFile(path, bytes.data(), bytes.size(), &fault) != ReplaceResult::Written) {
     *error = "cannot write the backup \"" + path + "\": " + fault;
     return false;
   }
