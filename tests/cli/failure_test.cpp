@@ -115,7 +115,8 @@ TEST_F(MirkFailures, AFileSizeLimitUndoesTheWrite) {
   WriteFileBytes(Path("l7.mirk"), seven.data(), seven.size());
   const rlim_t insideTheStream = static_cast<rlim_t>(kOriginalOffsets.LevStrt) + 100;
 
-  const MirkRun import = RunMirk({"import", romPath, "--level", "1", Path("l7.mirk")}, insideTheStream);
+  const MirkRun import =
+      RunMirk({"import", romPath, "--level", "1", Path("l7.mirk"), "--no-backup"}, insideTheStream);
   EXPECT_EQ(import.exitStatus, 1);
   EXPECT_EQ(import.err, "mirk: " + romPath + ": writing the levels failed\n");
   EXPECT_EQ(ReadFileBytes(romPath), rom) << "byte for byte as before";
