@@ -1,8 +1,11 @@
 #include "editor/config_folder.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -41,3 +44,20 @@ wxString ConfigFolder() {
 }
 
 void OverrideConfigFolder(const wxString& folder) { Override() = folder; }
+
+bool ConfigFileUsable(const wxString& path) {
+  struct stat info;
+  const wxCharBuffer name = path.fn_str();
+  if (name.data() == nullptr || ::stat(name.data(), &info) != 0) return true;  // a new file
+  if (!S_ISREG(info.st_mode)) {
+    wxLogError("The configuration file '%s' is not a regular file; it is not used.", path);
+    return false;
+  }
+  if (info.st_size > kLargestConfigFile) {
+    wxLogError("The configuration file '%s' is larger than %lld bytes, far larger than any the "
+               "editor writes; it is left as it is and not used.",
+               path, kLargestConfigFile);
+    return false;
+  }
+  return true;
+}

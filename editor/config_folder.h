@@ -40,14 +40,27 @@ class QuietAssertions {
   bool active_ = true;
 };
 
+// The largest configuration file taken: far beyond any the editor writes (a few KB for a
+// thousand ROMs). The toolkit's reader keeps many times a file's size in memory.
+constexpr long long kLargestConfigFile = 4 << 20;
+
+// True when the file at `path` may be read as a configuration file: it does not exist, or it is
+// a regular file of at most kLargestConfigFile bytes. Otherwise the toolkit's log says why.
+bool ConfigFileUsable(const wxString& path);
+
 // One of the editor's configuration files (MirkToller.cfg, LevelsOffsets.cfg): a local file only,
 // no application or vendor name, text converted automatically. Values are taken literally, so a
 // path or a ROM name holding '$' reads back unchanged. The file is written when the object goes.
+// A file that is not usable (above) is neither read nor written: the object then holds only what
+// is written into it, and forgets it.
 class ConfigFile : private QuietAssertions, public wxFileConfig {
  public:
-  explicit ConfigFile(const wxString& path)
-      : wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                     wxConvAuto()) {
+  explicit ConfigFile(const wxString& path) : ConfigFile(path, ConfigFileUsable(path)) {}
+
+ private:
+  ConfigFile(const wxString& path, bool usable)
+      : wxFileConfig(wxEmptyString, wxEmptyString, usable ? path : wxString(), wxEmptyString,
+                     usable ? wxCONFIG_USE_LOCAL_FILE : 0, wxConvAuto()) {
     End();
     SetExpandEnvVars(false);
   }

@@ -17,6 +17,13 @@ namespace {
 const char kBatchFolder[] = "Levels/";
 const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
 
+// The message, then the file and the system's reason on a line of their own.
+void ShowLevelFileError(const char* message, const wxString& path, const std::string& fault,
+                        wxWindow* parent) {
+  wxMessageBox(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", "Error",
+               wxOK | wxICON_ERROR, parent);
+}
+
 }  // namespace
 
 wxString MirkApp::LevelFileName(int index) const { return wxString(::LevelFileName(index)); }
@@ -31,8 +38,9 @@ int MirkApp::ImportLevel(bool batch, int index) {
   if (path.empty()) return 1;
 
   std::vector<uint8_t> bytes;
-  if (!ReadLevelFile(FileSystemPath(path), &bytes)) {
-    wxMessageBox("Unable to load exported level.", "Error", wxOK | wxICON_ERROR, frame);
+  std::string error;
+  if (!ReadLevelFile(FileSystemPath(path), &bytes, &error)) {
+    ShowLevelFileError("Unable to load exported level.", path, error, frame);
     return 1;
   }
   document.ImportLevel(target, bytes.data(), bytes.size());
@@ -53,7 +61,7 @@ int MirkApp::ExportLevel(bool batch, int index) {
   ExportLevelRecord(document.Levels().Level(source), bytes);
   std::string error;
   if (ReplaceFile(FileSystemPath(path), bytes, sizeof bytes, &error) != ReplaceResult::Written) {
-    wxMessageBox("Unable to save exported level.", "Error", wxOK | wxICON_ERROR, frame);
+    ShowLevelFileError("Unable to save exported level.", path, error, frame);
     return 1;
   }
   return 0;

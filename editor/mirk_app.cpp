@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "core/file_io.h"
 #include "editor/config_folder.h"
 #include "editor/main_frame.h"
 #include "editor/offsets_store.h"
@@ -16,6 +17,9 @@ MirkApp::MirkApp() = default;
 MirkApp::~MirkApp() = default;
 
 bool MirkApp::OnInit() {
+  // A save beyond a file-size limit then fails and is undone, instead of ending the editor
+  // half-way through its write.
+  IgnoreFileSizeSignal();
   // The toolkit's standard options: after --help or a bad option the program ends there, rather
   // than opening the editor behind the usage text.
   if (!wxApp::OnInit()) return false;
@@ -73,9 +77,9 @@ void MirkApp::ShowAbout() {
 
 void MirkApp::SetCurrentTile(int kind) { frame->SetCurrentTile(kind); }
 
-int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets) {
-  std::string error;
-  if (!document.Open(FileSystemPath(path), offsets, &error)) return 1;
+int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets, std::string* error) {
+  std::string ignored;
+  if (!document.Open(FileSystemPath(path), offsets, error != nullptr ? error : &ignored)) return 1;
   tiles.Build(document.Chr(), document.Palette());
   frame->OnRomLoaded(RomPath(), prefs.emulatorPath);
   return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/string.h>
@@ -51,8 +52,8 @@ class MirkApp : public wxApp {
 
   // The load steps that follow settled offsets: reads the palette, CHR and level data regions of
   // the file at `path`, builds the tile sheet, decodes the levels and tells the main window.
-  // 0 on success, 1 when the file cannot be read (nothing changed).
-  int OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets);
+  // 0 on success, 1 when the file cannot be read (nothing changed; *error, when given, says why).
+  int OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets, std::string* error = nullptr);
 
   // --- ROM offsets store (offsets_store.cpp keeps the file; these use it) ---
   int FindOffsetsEntry(wxFileConfig& config, const wxString& romPath);
@@ -68,6 +69,11 @@ class MirkApp : public wxApp {
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
   int OpenStartRom(const wxString& path);  // reports a path it cannot open
+  // The program's arguments as bytes, before the toolkit reads them as text.
+  static void KeepRawArguments(int argc, char** argv);
+  // The ROM argument when the toolkit could not read it as text (a name that is not valid
+  // UTF-8): taken from the bytes with the file-name encoding. Empty when there is none.
+  static wxString UnreadableRomArgument();
 
   // --- ROM saving and bit budget (rom_saving.cpp) ---
   int AskSaveChanges();
@@ -82,9 +88,10 @@ class MirkApp : public wxApp {
   // --- Test run (test_run.cpp) ---
   int SaveTestLevelNumber(int number);
   void SelectEmulator();
-  void RunEmulator();
+  void RunEmulator();  // an emulator that cannot be started is reported ("Error")
   // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
-  static void RunProgram(const wxString& romFile, const wxString& program);
+  // False when it could not be started.
+  static bool RunProgram(const wxString& romFile, const wxString& program);
 
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;

@@ -1,7 +1,6 @@
 // File > Load File: choosing a ROM, settling its offsets and reading it into the editor.
 #include <string>
 
-#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -11,6 +10,8 @@
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
+#include "editor/rom_saving.h"
+#include "core/file_io.h"
 #include "rom/rom_offsets.h"
 
 namespace {
@@ -34,32 +35,36 @@ int MirkApp::LoadRomFile(const wxString& path) {
   if (AskSaveChanges() != 0) return 1;
 
   // The file stays open while the offsets are settled; a failure to open it is told through
-  // the toolkit's log. A folder opens on this system but cannot be read.
-  if (wxFileName::DirExists(path)) {
-    wxLogError("Cannot open file '%s': it is a folder.", path);
+  // the toolkit's log. Only a regular file is taken, and opening never waits (a named pipe
+  // would wait for a writer for ever).
+  FileHandle file;
+  std::string fault;
+  if (!OpenForReading(FileSystemPath(path), &file, &fault)) {
+    wxLogError("Cannot load the ROM '%s': %s.", path, wxString::FromUTF8(fault));
     return 1;
   }
-  wxFile file;
-  if (!file.Open(path, wxFile::read)) return 1;
 
   OffsetDlg dialog(frame, wxID_ANY, "File Offsets");
   offsetsFound = 0;
   LoadOffsets(path, dialog.offsets);
-  const bool showDialog = prefs.offsetDlgAtStart != 0 || offsetsFound == 0;
-  if (showDialog && dialog.ShowModal() != wxID_OK) return 1;
-
-  // Offsets from a hand-edited offsets file, or a level number the dialog kept, may be unusable;
-  // they are refused before they are remembered or read with.
-  const std::string refusal = CheckOffsets(&dialog.offsets);
-  if (!refusal.empty()) {
-    ShowError(wxString::FromUTF8(refusal), frame);
-    return 1;
+  bool showDialog = prefs.offsetDlgAtStart != 0 || offsetsFound == 0;
+  for (;;) {
+    if (showDialog && dialog.ShowModal() != wxID_OK) return 1;
+    // Offsets from a hand-edited offsets file, or a level number the dialog kept, may be
+    // unusable; they are refused before they are remembered or read with, and the dialog opens
+    // on them so that they can be put right (Cancel leaves everything as it was).
+    const std::string refusal = CheckOffsets(&dialog.offsets);
+    if (refusal.empty()) break;
+    ShowError(wxString::FromUTF8(refusal) + "\n\nCorrect the offsets in the File Offsets dialog.", frame);
+    showDialog = true;
   }
   if (showDialog) SaveOffsets(path, dialog.offsets);
 
   // Reading can still fail when the file changed since it was opened; nothing has changed then.
-  const int result = OpenRomWithOffsets(path, dialog.offsets);
+  const int result = OpenRomWithOffsets(path, dialog.offsets, &fault);
   file.Close();
-  if (result != 0) ShowError(wxString::Format("Cannot read the ROM \"%s\".", path), frame);
+  if (result != 0) {
+    ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), frame);
+  }
   return result;
 }

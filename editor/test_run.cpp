@@ -1,4 +1,10 @@
 // The test run: the test level number byte, the emulator choice and starting the emulator.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -26,15 +32,37 @@ void MirkApp::SelectEmulator() {
   if (IsRomLoaded()) frame->EnableTest();
 }
 
-// The emulator gets the ROM's path itself as its one argument: no shell and no command line
-// stand between them, so the path needs no quotes.
-void MirkApp::RunEmulator() { RunProgram(RomPath(), prefs.emulatorPath); }
+namespace {
 
-void MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
-  // The toolkit reaps the process when it ends; a program that cannot be started is not
-  // reported, not even through the toolkit's log.
+// Why `program` cannot be started, or an empty string when it looks like a program. The
+// toolkit's own start tells a failure only on standard error, where no user looks.
+wxString WhyNotAProgram(const std::string& program) {
+  struct stat info;
+  if (::stat(program.c_str(), &info) != 0) return wxString::FromUTF8(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return "it is not a program file";
+  if (::access(program.c_str(), X_OK) != 0) {
+    return "it may not be run (" + wxString::FromUTF8(std::strerror(errno)) + ")";
+  }
+  return wxString();
+}
+
+}  // namespace
+
+// The emulator gets the ROM's path itself as its one argument: no shell and no command line
+// stand between them, so the path needs no quotes. The levels are saved by then, whatever
+// happens here.
+void MirkApp::RunEmulator() {
+  wxString reason = WhyNotAProgram(FileSystemPath(prefs.emulatorPath));
+  if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
+  if (reason.empty()) return;
+  wxMessageBox(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), "Error",
+               wxOK | wxICON_ERROR, frame);
+}
+
+bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
+  // The toolkit reaps the process when it ends; the caller tells the user of a failure.
   wxLogNull quiet;
   wxWCharBuffer programArg = program.wc_str(), romArg = romFile.wc_str();
   wchar_t* argv[] = {programArg.data(), romArg.data(), nullptr};
-  wxExecute(argv, wxEXEC_ASYNC);
+  return wxExecute(argv, wxEXEC_ASYNC) != 0;
 }

@@ -120,7 +120,7 @@ inline Fingerprint FingerprintOf(const std::string& path) {
   print.folder = S_ISDIR(info.st_mode);
   print.size = info.st_size;
   print.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
-  if (print.folder) return print;
+  if (!S_ISREG(info.st_mode)) return print;  // a folder, or a pipe that a read would wait on
   const std::size_t hashed = static_cast<std::size_t>(std::min<int64_t>(info.st_size, 16 << 20));
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
   for (uint8_t byte : ReadRegion(path, 0, hashed)) hash = (hash ^ byte) * 1099511628211ull;
@@ -278,6 +278,9 @@ inline std::vector<BadInput> BadInputs() {
   rom("a folder", Outcome::Refused, original, "folder",
       [](const std::string& p) { ::mkdir(p.c_str(), 0755); });
   rom("a missing file", Outcome::Refused, original, "No such file", [](const std::string&) {});
+  // Opened, a named pipe would wait for a writer for ever.
+  rom("a named pipe", Outcome::Refused, original, "it is a pipe",
+      [](const std::string& p) { ::mkfifo(p.c_str(), 0644); });
   const struct {
     const char* name;
     int64_t at;
@@ -363,8 +366,10 @@ inline std::vector<BadInput> BadInputs() {
     levelFile("level file of " + std::to_string(size) + " bytes", Outcome::Imported, "",
               [size](const std::string& p) { WriteBytes(p, RandomBytes(size, 9)); });
   }
-  levelFile("level file that is a folder", Outcome::Refused, "",
+  levelFile("level file that is a folder", Outcome::Refused, "it is a folder",
             [](const std::string& p) { ::mkdir(p.c_str(), 0755); });
+  levelFile("level file that is a named pipe", Outcome::Refused, "it is a pipe",
+            [](const std::string& p) { ::mkfifo(p.c_str(), 0644); });
   return rows;
 }
 

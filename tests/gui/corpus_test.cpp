@@ -138,8 +138,11 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
         ExpectLoaded(rom, row.offsets);
         EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
       } else {
+        // Refused with a message; then the dialog opens on the stored values so that they can
+        // be put right. Cancelled, nothing is loaded or written.
         ShownMessage shown;
-        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectMessageBox(wxID_OK, &shown));
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectMessageBox(wxID_OK, &shown),
+                      ExpectOffsetDlg([](OffsetDlg*) { return wxID_CANCEL; }));
         EXPECT_EQ(shown.caption, "Error");
         EXPECT_NE(Utf8(shown.message).find(row.message), std::string::npos) << shown.message;
         EXPECT_FALSE(App().IsRomLoaded());
@@ -163,7 +166,8 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
         ShownMessage shown;
         wxTEST_DIALOG(EXPECT_EQ(App().ImportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
         EXPECT_EQ(shown.caption, "Error");
-        EXPECT_EQ(shown.message, "Unable to load exported level.");
+        EXPECT_TRUE(shown.message.StartsWith("Unable to load exported level.\n\n")) << shown.message;
+        EXPECT_NE(Utf8(shown.message).find(row.message), std::string::npos) << shown.message;
         EXPECT_TRUE(corpus::SameLevel(App().Document().Levels().Level(0), before));
         EXPECT_FALSE(App().Document().IsModified());
       }
@@ -201,25 +205,27 @@ TEST_F(CorpusTest, APreferencesFileOfGarbageLinesStillGivesItsKeys) {
   EXPECT_EQ(App().Prefs().saveTestLevelNumber, 1);
 }
 
-// Lowers this process's file size limit for the length of one save, with SIGXFSZ ignored: the
-// write stops part-way with EFBIG, as on a full disk.
+// Lowers this process's file size limit for the length of one save. SIGXFSZ is left as the
+// editor's start-up set it (ignored), so the write stops part-way with EFBIG, as on a full disk;
+// were it not ignored, the signal would end this test program.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     const rlimit lowered{bytes, saved_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &lowered);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
  private:
   rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
 };
+
+TEST(EditorStart, IgnoresTheFileSizeSignal) {
+  struct sigaction action {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &action), 0);
+  EXPECT_EQ(action.sa_handler, SIG_IGN);
+}
 
 struct WriteFault {
   const char* name;

@@ -103,7 +103,7 @@ TEST_F(LevelFilesTest, ImportAllStopsAtTheFirstMissingFile) {
   wxTEST_DIALOG(SendCommand(kIdImportAllLevels), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.count, 1);
   EXPECT_EQ(shown.caption, "Error");
-  EXPECT_EQ(shown.message, "Unable to load exported level.");
+  EXPECT_TRUE(shown.message.StartsWith("Unable to load exported level.\n\n")) << shown.message;
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(App().Document().Levels().Level(i).groupX[0], i);
@@ -118,7 +118,7 @@ TEST_F(LevelFilesTest, ExportAllWithoutTheFolderWritesNothing) {
   wxTEST_DIALOG(SendCommand(kIdExportAllLevels), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.count, 1);
   EXPECT_EQ(shown.caption, "Error");
-  EXPECT_EQ(shown.message, "Unable to save exported level.");
+  EXPECT_TRUE(shown.message.StartsWith("Unable to save exported level.\n\n")) << shown.message;
   wxArrayString entries;
   EXPECT_EQ(wxDir::GetAllFiles(TestFolder(), &entries, "*.mirk*", wxDIR_FILES | wxDIR_HIDDEN), 0u);
 }
@@ -144,12 +144,12 @@ TEST_F(LevelFilesTest, UnreadableAndUnwritableFilesAreReported) {
   {
     FileSelectorAnswers answers({folder});
     wxTEST_DIALOG(EXPECT_EQ(App().ImportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
-    EXPECT_EQ(shown.message, "Unable to load exported level.");
+    EXPECT_TRUE(shown.message.StartsWith("Unable to load exported level.\n\n")) << shown.message;
   }
   {
     FileSelectorAnswers answers({folder});
     wxTEST_DIALOG(EXPECT_EQ(App().ExportLevel(false, 0), 1), ExpectMessageBox(wxID_OK, &shown));
-    EXPECT_EQ(shown.message, "Unable to save exported level.");
+    EXPECT_TRUE(shown.message.StartsWith("Unable to save exported level.\n\n")) << shown.message;
   }
   EXPECT_EQ(RecordBytes(0), before);
   EXPECT_FALSE(App().Document().IsModified());
