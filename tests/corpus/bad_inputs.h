@@ -345,7 +345,8 @@ inline std::vector<BadInput> BadInputs() {
                 o.Palette = -1;
                 WriteText(p, OffsetsEntry(0, "corpus.nes", o));
               });
-  offsetsFile("lines of 10 MB", Outcome::OffsetsFound, expanded, "", [](const std::string& p) {
+  // Far larger than any offsets file the editor writes: left alone and not used.
+  offsetsFile("lines of 10 MB", Outcome::OffsetsIgnored, original, "", [](const std::string& p) {
     const std::string line(10 << 20, 'x');
     WriteText(p, "#" + line + "\n" + line + "\n" + "0_Name=" + line + "\n" +
                      OffsetsEntry(1, "corpus.nes", kExpandedOffsets));

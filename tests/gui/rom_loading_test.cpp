@@ -292,10 +292,13 @@ TEST_P(HandEditedOffsetsTest, NegativeOffsetsAreRefusedReversedRegionsRepaired) 
   FileSelectorAnswers answers({rom.path});
   ShownMessage error;
   int result = -1;
+  // A refusal is followed by the dialog on the refused offsets, cancelled here.
+  const auto cancel = [](OffsetDlg*) { return wxID_CANCEL; };
   if (c.refusedText != nullptr && c.showDialog) {
-    wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog(), ExpectMessageBox(wxID_OK, &error));
+    wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog(), ExpectMessageBox(wxID_OK, &error),
+                  ExpectOffsetDlg(cancel));
   } else if (c.refusedText != nullptr) {
-    wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_OK, &error));
+    wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_OK, &error), ExpectOffsetDlg(cancel));
   } else if (c.showDialog) {
     wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog());
   } else {
@@ -344,11 +347,17 @@ TEST_F(RomLoadingTest, NegativeOffsetTypedIntoTheDialogIsRefusedAndNotRemembered
   FileSelectorAnswers answers({rom.path});
   ShownMessage error;
   int result = 0;
+  // After the message the dialog opens again on the offsets as typed; Cancel ends the load.
+  wxString shownAgain;
   wxTEST_DIALOG(result = App().LoadRom(), ExpectOffsetDlg([](OffsetDlg* dialog) {
                   dialog->rows[3].field->SetValue("-10");
                   return wxID_OK;
                 }),
-                ExpectMessageBox(wxID_OK, &error));
+                ExpectMessageBox(wxID_OK, &error), ExpectOffsetDlg([&shownAgain](OffsetDlg* dialog) {
+                  shownAgain = dialog->rows[3].field->GetValue();
+                  return wxID_CANCEL;
+                }));
+  EXPECT_EQ(shownAgain, "FFFFFFF0") << "the dialog shows -16 as it shows every offset";
   EXPECT_EQ(result, 1);
   EXPECT_NE(error.message.Find("-16"), wxNOT_FOUND) << error.message;
   ExpectRomBeforeKept();
