@@ -212,5 +212,18 @@ int main(int argc, char** argv) {
   }
   WriteSeed(save, "too_small", {0x10, 0x00, 0xFF, 0xFF, 0xFF});
   WriteSeed(save, "random", RandomBytes(2000, 31));
+
+  // Configuration files: preferences and offsets entries as the editor writes them, and lines
+  // that trouble the toolkit's reader.
+  const fs::path config = root / "config";
+  const std::vector<std::string> files = {
+      "0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n0_Emu=/usr/games/fceux\n",
+      "0_Name=other.nes\n0_LevStrt=10888\n1_Name=corpus.nes\n1_LevStrt=16\n1_LevStop=16400\n"
+      "1_Graphic=38416\n1_Palette=17294\n1_TstLvlNum=18019\n",
+      "=\n=x\n[\n[]\n0_Name=corpus.nes\n0_LevStrt=99999999999\n0_LevStop=0x400A\n",
+      "0_SaveTstLvlNumb=7 words\n0_OffsetDlg=-1\n0_Emu=$HOME/\\\"emu\"\n"};
+  n = 0;
+  for (const std::string& file : files)
+    WriteSeed(config, "file_" + std::to_string(n++), std::vector<uint8_t>(file.begin(), file.end()));
   return 0;
 }
