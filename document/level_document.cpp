@@ -172,24 +172,34 @@ SaveResult LevelDocument::SaveLevels() {
   if (!fits) {
     result.outcome = SaveResult::Outcome::TooLarge;
   } else {
-    result.error = WriteRomBytes(path, offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
-    if (result.error == RomWriteError::None) {
-      result.outcome = SaveResult::Outcome::Saved;
-      history.MarkSaved();
-    } else {
-      result.outcome = SaveResult::Outcome::WriteFailed;
-    }
+    const SaveResult written = WriteBytes(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
+    result.outcome = written.outcome;
+    result.error = written.error;
+    result.reason = written.reason;
+    if (result.outcome == SaveResult::Outcome::Saved) history.MarkSaved();
   }
   Changed();
   return result;
 }
 
-RomWriteError LevelDocument::WriteTestLevelNumber(int number) {
-  if (!open || number == lastTestLevel) return RomWriteError::None;
+SaveResult LevelDocument::WriteTestLevelNumber(int number) {
+  if (!open || number == lastTestLevel) return SaveResult();
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const RomWriteError error = WriteRomBytes(path, offsets.TstLvlNum, &byte, 1);
-  if (error == RomWriteError::None) lastTestLevel = byte;
-  return error;
+  const SaveResult result = WriteBytes(offsets.TstLvlNum, &byte, 1);
+  if (result.outcome == SaveResult::Outcome::Saved) lastTestLevel = byte;
+  return result;
+}
+
+SaveResult LevelDocument::WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size) {
+  SaveResult result;
+  if (writeCheck && !writeCheck(path, &result.reason)) {
+    result.outcome = SaveResult::Outcome::Refused;
+    return result;
+  }
+  result.error = WriteRomBytes(path, offset, bytes, size);
+  result.outcome = result.error == RomWriteError::None ? SaveResult::Outcome::Saved
+                                                       : SaveResult::Outcome::WriteFailed;
+  return result;
 }
 
 void LevelDocument::Changed() {

@@ -13,19 +13,25 @@
 #include "rom/rom_read.h"
 #include "rom/rom_write.h"
 
-// What a save did.
+// What a save did: of the levels, or of the test level number byte.
 struct SaveResult {
   enum class Outcome {
-    NothingToSave,  // no ROM open, or the levels match the file
+    NothingToSave,  // no ROM open, or the file holds it already
     Saved,
     TooLarge,     // the stream does not fit the level data region; nothing written
     WriteFailed,  // the ROM file refused the write (see error); nothing of it left changed
+    Refused,      // the write check said no (see reason); nothing written
   };
   Outcome outcome = Outcome::NothingToSave;
   int32_t bits = 0;    // the stream's length, for TooLarge
   int64_t budget = 0;  // the region's bits
   RomWriteError error = RomWriteError::None;
+  std::string reason;  // for Refused
 };
+
+// Asked before every write into the ROM file, with the file's path: false refuses the write,
+// with the reason in *reason. The editor makes its backups here.
+using RomWriteCheck = std::function<bool(const std::string& path, std::string* reason)>;
 
 // The open ROM as the editor edits it: the file and the offsets it was read with, the levels,
 // the tile graphics' bytes, the edit history (from which unsaved changes follow) and the bits
@@ -104,8 +110,12 @@ class LevelDocument {
   int32_t LastTestLevel() const { return lastTestLevel; }
   void SetLastTestLevel(int32_t value) { lastTestLevel = value; }
   // Writes the low 8 bits of `number` into the ROM's test level number byte, unless it is
-  // taken to hold that value already; on success it is taken to hold the byte written.
-  RomWriteError WriteTestLevelNumber(int number);
+  // taken to hold that value already; once saved it is taken to hold the byte written.
+  SaveResult WriteTestLevelNumber(int number);
+
+  // The check asked before every write into the ROM file (none at construction). Kept by Reset:
+  // it belongs to the run, not to one ROM.
+  void SetWriteCheck(RomWriteCheck check) { writeCheck = std::move(check); }
 
   // `listener` is called after every change of the levels, of the history or of the unsaved
   // state, until its owner removes it or another one is set.
@@ -120,6 +130,9 @@ class LevelDocument {
  private:
   void Touch(int level);
   void Changed();
+  // Writes `size` bytes at `offset` of the ROM file after asking the write check: Saved,
+  // WriteFailed or Refused.
+  SaveResult WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size);
   // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
   template <typename Encoding>
   void WithRewrite(Encoding encoding);
@@ -132,6 +145,7 @@ class LevelDocument {
   EditHistory history;
   LevelBitCounts counts;
   int32_t lastTestLevel = 1;
+  RomWriteCheck writeCheck;
 
   // The step under way.
   int depth = 0;

@@ -76,6 +76,8 @@ wxMenu* BuildOptionsMenu() {
   menu->Append(kIdOffsetDlgAtStart, "&Offset Dlg At Start\tCtrl+D", wxEmptyString, wxITEM_CHECK);
   menu->AppendSeparator();
   menu->Append(kIdSelectEmulator, "&Select Emulator\tCtrl+R", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  menu->Append(kIdKeepBackups, "&Keep Backups", wxEmptyString, wxITEM_CHECK);
   return menu;
 }
 
@@ -97,6 +99,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
+  EVT_MENU(kIdKeepBackups, MirkFrame::OnToggleKeepBackups)
   EVT_BUTTON(kIdLevelDown, MirkFrame::OnLevelDown)
   EVT_BUTTON(kIdLevelUp, MirkFrame::OnLevelUp)
   EVT_BUTTON(kIdSave, MirkFrame::OnSaveFile)
@@ -278,6 +281,8 @@ void MirkFrame::CheckSaveTestLevelNumber(bool on) { optionsMenu->Check(kIdSaveTe
 
 void MirkFrame::CheckOffsetDlgAtStart(bool on) { optionsMenu->Check(kIdOffsetDlgAtStart, on); }
 
+void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, on); }
+
 void MirkFrame::OnClose(wxCloseEvent& event) {
   wxGetApp().SavePrefs();  // also when the close is refused afterwards
   if (!event.CanVeto()) {
@@ -330,6 +335,10 @@ void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
 }
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
+
+void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
+  wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
+}
 
 void MirkFrame::OnLevelDown(wxCommandEvent&) { SetLevel(currentLevel - 1, false); }
 

@@ -36,6 +36,7 @@ enum MirkId {
   kIdAbout = 12,
   kIdUndo = 13,
   kIdRedo = 14,
+  kIdKeepBackups = 21,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -63,6 +64,7 @@ class MirkFrame : public wxFrame {
   void EnableTest();
   void CheckSaveTestLevelNumber(bool on);
   void CheckOffsetDlgAtStart(bool on);
+  void CheckKeepBackups(bool on);
   int CurrentLevel() const { return currentLevel; }
 
   // The views, for the application's tests and screenshots.
@@ -85,6 +87,7 @@ class MirkFrame : public wxFrame {
   void OnToggleSaveTestLevelNumber(wxCommandEvent& event);
   void OnToggleOffsetDlgAtStart(wxCommandEvent& event);
   void OnSelectEmulator(wxCommandEvent& event);
+  void OnToggleKeepBackups(wxCommandEvent& event);
   void OnLevelDown(wxCommandEvent& event);
   void OnLevelUp(wxCommandEvent& event);
   void OnTest(wxCommandEvent& event);

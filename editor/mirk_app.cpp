@@ -11,7 +11,10 @@
 #include "editor/offsets_store.h"
 #include "editor/rom_saving.h"
 
-MirkApp::MirkApp() = default;
+MirkApp::MirkApp() {
+  document.SetWriteCheck(
+      [this](const std::string& path, std::string* reason) { return BackUpBeforeRomWrite(path, reason); });
+}
 
 // Destroying the application object releases the tile sheet with its other members.
 MirkApp::~MirkApp() = default;
@@ -35,6 +38,7 @@ void MirkApp::StartEditor() {
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
+  frame->CheckKeepBackups(prefs.keepBackups != 0);
   // A configured emulator means earlier test runs may have left another start level in a ROM:
   // the first save then writes 1 into it.
   if (!prefs.emulatorPath.empty()) document.SetLastTestLevel(0);
@@ -43,6 +47,7 @@ void MirkApp::StartEditor() {
 void MirkApp::ResetState() {
   document.Reset();
   prefs = Preferences();
+  backups.Clear();
   tiles.Clear();
   offsetsFound = 0;
   prefsFileName = "MirkToller.cfg";

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "document/level_document.h"
+#include "document/session_backups.h"
 #include "editor/preferences.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
@@ -98,11 +99,19 @@ class MirkApp : public wxApp {
   int ImportLevel(bool batch, int index);
   int ExportLevel(bool batch, int index);
 
+  // --- Backups before ROM writes (rom_saving.cpp) ---
+  void SetKeepBackups(int on);
+  // The document's check before every write into the ROM: with Keep Backups on, backs the ROM
+  // up before the first write of the run into it. False, with the whole reason, when the
+  // backup could not be made.
+  bool BackUpBeforeRomWrite(const std::string& path, std::string* reason);
+
   MirkFrame* frame = nullptr;  // the main window; the toolkit destroys it
 
  private:
   LevelDocument document;
   Preferences prefs;
+  SessionBackups backups;  // the ROMs backed up in this run
   TileSheet tiles;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   wxString prefsFileName = "MirkToller.cfg";

@@ -13,6 +13,7 @@ namespace {
 const char kSaveTestLevelNumberKey[] = "%d_SaveTstLvlNumb";
 const char kOffsetDlgKey[] = "%d_OffsetDlg";
 const char kEmulatorKey[] = "%d_Emu";
+const char kKeepBackupsKey[] = "%d_KeepBackups";
 constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key scheme
 
 wxString Key(const char* format) { return wxString::Format(format, kPrefsIndex); }
@@ -45,6 +46,7 @@ void Preferences::Load(const wxString& path) {
   ReadLeadingInteger(config, Key(kSaveTestLevelNumberKey), &saveTestLevelNumber);
   ReadLeadingInteger(config, Key(kOffsetDlgKey), &offsetDlgAtStart);
   config.Read(Key(kEmulatorKey), &emulatorPath);
+  ReadLeadingInteger(config, Key(kKeepBackupsKey), &keepBackups);
 }
 
 void Preferences::Save(const wxString& path) const {
@@ -53,6 +55,7 @@ void Preferences::Save(const wxString& path) const {
   config.Write(Key(kSaveTestLevelNumberKey), static_cast<long>(saveTestLevelNumber));
   config.Write(Key(kOffsetDlgKey), static_cast<long>(offsetDlgAtStart));
   if (!emulatorPath.empty()) config.Write(Key(kEmulatorKey), emulatorPath);
+  config.Write(Key(kKeepBackupsKey), static_cast<long>(keepBackups));
   // The file is written when the configuration is released, keeping any other keys.
 }
 
@@ -68,5 +71,10 @@ void Preferences::SetOffsetDlgAtStart(int on) {
 
 void Preferences::SetEmulatorPath(const wxString& path) {
   emulatorPath = path;
+  dirty = 1;
+}
+
+void Preferences::SetKeepBackups(int on) {
+  keepBackups = on;
   dirty = 1;
 }

@@ -1,6 +1,7 @@
 // Saving the levels into the ROM, the bit budget and the question before changes are lost.
 #include "editor/rom_saving.h"
 
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "editor/main_frame.h"
@@ -43,6 +44,15 @@ int ReportRomWriteError(RomWriteError error, const wxString& region, wxWindow* p
   return 1;
 }
 
+int ReportSaveFailure(const SaveResult& result, const wxString& region, wxWindow* parent) {
+  if (result.outcome == SaveResult::Outcome::Refused) {
+    wxMessageBox(wxString::FromUTF8(result.reason) + "\nThe ROM file was not changed.", kCannotSave,
+                 wxOK | wxICON_ERROR, parent);
+    return 1;
+  }
+  return ReportRomWriteError(result.error, region, parent);
+}
+
 int MirkApp::CountBits() { return document.CountBits(); }
 
 void MirkApp::ShowBitCalculation() {
@@ -63,9 +73,10 @@ int MirkApp::SaveMaps() {
       ShowSizeMessage(result.bits, result.budget, frame);
       return 1;
     case SaveResult::Outcome::WriteFailed:
+    case SaveResult::Outcome::Refused:
       break;
   }
-  return ReportRomWriteError(result.error, "The level data region", frame);
+  return ReportSaveFailure(result, "The level data region", frame);
 }
 
 int MirkApp::SaveRom(int testLevel) {
@@ -79,4 +90,18 @@ int MirkApp::AskSaveChanges() {
                                   wxYES_NO | wxCANCEL | wxICON_QUESTION, frame);
   if (answer == wxYES) return SaveRom(1);
   return answer == wxNO ? 0 : 1;
+}
+
+void MirkApp::SetKeepBackups(int on) { prefs.SetKeepBackups(on); }
+
+bool MirkApp::BackUpBeforeRomWrite(const std::string& path, std::string* reason) {
+  if (!prefs.keepBackups) return true;
+  std::string error, warning;
+  if (!backups.BeforeWrite(path, &error, &warning)) {
+    *reason = "Unable to back up the ROM before writing to it:\n" + error + ".";
+    return false;
+  }
+  // The backup was made; old ones that stay behind are worth a word, not a refused save.
+  if (!warning.empty()) wxLogWarning("%s", wxString::FromUTF8(warning));
+  return true;
 }

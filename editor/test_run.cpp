@@ -17,11 +17,10 @@
 
 int MirkApp::SaveTestLevelNumber(int number) {
   if (!IsRomLoaded() || !prefs.saveTestLevelNumber) return 0;
-  const RomWriteError error = document.WriteTestLevelNumber(number);
-  if (error != RomWriteError::None) {
-    return ReportRomWriteError(error, "The test level number byte", frame);
-  }
-  return 0;
+  const SaveResult result = document.WriteTestLevelNumber(number);
+  const bool failed = result.outcome == SaveResult::Outcome::WriteFailed ||
+                      result.outcome == SaveResult::Outcome::Refused;
+  return failed ? ReportSaveFailure(result, "The test level number byte", frame) : 0;
 }
 
 void MirkApp::SelectEmulator() {

@@ -11,18 +11,21 @@ wxString PrefsPath() { return wxFileName(ScratchFolder::Current(), "MirkToller.c
 
 using PreferencesTest = ConfigTest;
 
-TEST_F(PreferencesTest, AChangedPreferenceWritesTheThreeKeysInTheirFormat) {
+TEST_F(PreferencesTest, AChangedPreferenceWritesEveryKeyInItsFormat) {
   Preferences prefs;
   prefs.SetOffsetDlgAtStart(1);
   prefs.SetEmulatorPath("/usr/games/emu");
+  prefs.SetKeepBackups(0);
   prefs.Save(PrefsPath());
-  EXPECT_EQ(ReadText(PrefsPath()), "0_SaveTstLvlNumb=1\n0_OffsetDlg=1\n0_Emu=/usr/games/emu\n");
+  EXPECT_EQ(ReadText(PrefsPath()),
+            "0_SaveTstLvlNumb=1\n0_OffsetDlg=1\n0_Emu=/usr/games/emu\n0_KeepBackups=0\n");
 
   Preferences read;
   read.Load(PrefsPath());
   EXPECT_EQ(read.saveTestLevelNumber, 1);
   EXPECT_EQ(read.offsetDlgAtStart, 1);
   EXPECT_EQ(read.emulatorPath, "/usr/games/emu");
+  EXPECT_EQ(read.keepBackups, 0);
   EXPECT_EQ(read.dirty, 0);
 }
 
@@ -34,16 +37,17 @@ TEST_F(PreferencesTest, NothingChangedWritesNoFileAndNoEmulatorKeepsTheLineThere
   WriteText(PrefsPath(), "0_Emu=/opt/emu\nforeign=kept\n");
   prefs.SetSaveTestLevelNumber(0);
   prefs.Save(PrefsPath());
-  EXPECT_EQ(ReadText(PrefsPath()), "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n");
+  EXPECT_EQ(ReadText(PrefsPath()),
+            "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n0_KeepBackups=1\n");
 }
 
 TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
-  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart; };
+  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart, keepBackups; };
   const Case cases[] = {
-      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n", 0, 1},
-      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n", 1, 1},
-      {"0_SaveTstLvlNumb=-3\n0_OffsetDlg=99999999999\n", -3, 2147483647},
-      {"other=3\n", 1, 0},
+      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n0_KeepBackups=0\n", 0, 1, 0},
+      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n0_KeepBackups=off\n", 1, 1, 1},
+      {"0_SaveTstLvlNumb=-3\n0_OffsetDlg=99999999999\n0_KeepBackups=0x1\n", -3, 2147483647, 0},
+      {"other=3\n", 1, 0, 1},
   };
   for (const Case& c : cases) {
     WriteText(PrefsPath(), c.text);
@@ -51,6 +55,7 @@ TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
     prefs.Load(PrefsPath());
     EXPECT_EQ(prefs.saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
     EXPECT_EQ(prefs.offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
+    EXPECT_EQ(prefs.keepBackups, c.keepBackups) << c.text;
   }
 }
 

@@ -244,7 +244,9 @@ TEST_P(EditorWriteFaultTest, IsReportedKeepsModifiedAndTheNextSaveWorks) {
     DeviceFullInPlaceOf device(wxString::FromUTF8(rom));
     wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   } else {
-    // The first 100 bytes of the stream fit under the limit; the rest does not.
+    // The first 100 bytes of the stream fit under the limit; the rest does not. No backup: the
+    // copy of the whole ROM would be stopped by the limit before the write this test is about.
+    App().Prefs().keepBackups = 0;
     FileSizeLimit limit(static_cast<rlim_t>(App().Document().Offsets().LevStrt) + 100);
     wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   }

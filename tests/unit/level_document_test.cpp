@@ -7,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,43 @@ TEST_F(DocumentTest, TheBudgetCountsCopiesAndFollowsEveryChange) {
   copy = std::make_unique<LevelSet>(document.Levels());
   EXPECT_EQ(document.Budget(3).total, CountLevelBits(*copy));
   EXPECT_EQ(document.CountBits(), document.Budget(3).total) << "the same counting as a save";
+}
+
+// The write check is asked before each write with the ROM's path; a refusal writes nothing and
+// keeps the unsaved state and the test level number as they were, so that the next save retries.
+TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
+  OpenWith(PlainLevels());
+  std::vector<std::string> asked;
+  bool allow = false;
+  document.SetWriteCheck([&](const std::string& path, std::string* reason) {
+    asked.push_back(path);
+    if (!allow) *reason = "no backup";
+    return allow;
+  });
+  std::ifstream in(rom, std::ios::binary);
+  const std::vector<char> before((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+
+  Paint(0, 1, 1, 2);
+  const SaveResult levels = document.SaveLevels();
+  EXPECT_EQ(levels.outcome, SaveResult::Outcome::Refused);
+  EXPECT_EQ(levels.reason, "no backup");
+  EXPECT_TRUE(document.IsModified());
+  const SaveResult number = document.WriteTestLevelNumber(7);
+  EXPECT_EQ(number.outcome, SaveResult::Outcome::Refused);
+  EXPECT_EQ(document.LastTestLevel(), 1);
+  std::ifstream after(rom, std::ios::binary);
+  EXPECT_EQ(std::vector<char>((std::istreambuf_iterator<char>(after)), {}), before);
+  EXPECT_EQ(asked, std::vector<std::string>(2, rom));
+
+  document.Reset();  // the check belongs to the run and stays
+  OpenWith(PlainLevels());
+  allow = true;
+  Paint(0, 1, 1, 2);
+  EXPECT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::Saved);
+  EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::NothingToSave) << "not asked";
+  EXPECT_EQ(asked.size(), 4u);
 }
 
 TEST(BudgetLine, TellsTheBitsTheShareAndTheLevel) {

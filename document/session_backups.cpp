@@ -1,0 +1,20 @@
+#include "document/session_backups.h"
+
+#include <sys/stat.h>
+
+#include "rom/rom_backup.h"
+#include "rom/rom_write.h"
+
+bool SessionBackups::BeforeWrite(const std::string& romPath, std::string* error, std::string* warning) {
+  if (backedUp.count(romPath) != 0) return true;
+  struct stat file;
+  if (stat(romPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return true;
+  {
+    RomWriter probe;
+    if (probe.Open(romPath) != RomWriteError::None) return true;
+  }
+  std::string backupPath;
+  if (!BackupRom(romPath, &backupPath, error, warning)) return false;
+  backedUp.insert(romPath);
+  return true;
+}
