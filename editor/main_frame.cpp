@@ -27,6 +27,7 @@ wxMenu* BuildFileMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdCreatePatch, L"Create &Patch\u2026\tCtrl+P", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
   menu->Append(kIdCalculateBits, "&Calculate Bits Used\tCtrl+C", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
@@ -99,6 +100,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
+  EVT_MENU(kIdCreatePatch, MirkFrame::OnCreatePatch)
   EVT_MENU(kIdKeepBackups, MirkFrame::OnToggleKeepBackups)
   EVT_BUTTON(kIdLevelDown, MirkFrame::OnLevelDown)
   EVT_BUTTON(kIdLevelUp, MirkFrame::OnLevelUp)
@@ -210,6 +212,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   levelUpButton->Enable(false);
   saveButton->Enable(false);
   testButton->Enable(false);
+  menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
 
   SetIcon(wxIcon(mirk_icon_xpm));
 
@@ -261,6 +264,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   levelDownButton->Enable(true);
   levelUpButton->Enable(true);
   saveButton->Enable(true);
+  GetMenuBar()->Enable(kIdCreatePatch, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
   tileset->Refresh(false);
@@ -335,6 +339,8 @@ void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
 }
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
+
+void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().CreatePatch(); }
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
   wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);

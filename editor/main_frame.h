@@ -36,6 +36,7 @@ enum MirkId {
   kIdAbout = 12,
   kIdUndo = 13,
   kIdRedo = 14,
+  kIdCreatePatch = 20,
   kIdKeepBackups = 21,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
@@ -87,6 +88,7 @@ class MirkFrame : public wxFrame {
   void OnToggleSaveTestLevelNumber(wxCommandEvent& event);
   void OnToggleOffsetDlgAtStart(wxCommandEvent& event);
   void OnSelectEmulator(wxCommandEvent& event);
+  void OnCreatePatch(wxCommandEvent& event);
   void OnToggleKeepBackups(wxCommandEvent& event);
   void OnLevelDown(wxCommandEvent& event);
   void OnLevelUp(wxCommandEvent& event);

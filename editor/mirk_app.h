@@ -99,12 +99,13 @@ class MirkApp : public wxApp {
   int ImportLevel(bool batch, int index);
   int ExportLevel(bool batch, int index);
 
-  // --- Backups before ROM writes (rom_saving.cpp) ---
+  // --- Backups before ROM writes (rom_saving.cpp) and File > Create Patch (patching.cpp) ---
   void SetKeepBackups(int on);
   // The document's check before every write into the ROM: with Keep Backups on, backs the ROM
   // up before the first write of the run into it. False, with the whole reason, when the
   // backup could not be made.
   bool BackUpBeforeRomWrite(const std::string& path, std::string* reason);
+  int CreatePatch();
 
   MirkFrame* frame = nullptr;  // the main window; the toolkit destroys it
 

@@ -1,0 +1,81 @@
+// File > Create Patch: an IPS or BPS patch from an unmodified ROM to the loaded ROM as saved.
+#include <string>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include "core/file_io.h"
+#include "editor/file_selector.h"
+#include "editor/main_frame.h"
+#include "editor/mirk_app.h"
+#include "editor/rom_saving.h"
+#include "patch/patch.h"
+
+namespace {
+
+void ShowError(const wxString& message, wxWindow* parent) {
+  wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);
+}
+
+// A failure with a file: what failed, then the file's name and the reason.
+void ShowFileError(const char* message, const wxString& path, const std::string& fault, wxWindow* parent) {
+  ShowError(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", parent);
+}
+
+// Reads a ROM the patch is made from (`path` as the file system spells it, `shown` as the user
+// sees it); tells the user and returns false when it cannot.
+bool ReadPatchInput(const std::string& path, const wxString& shown, PatchBytes* bytes, wxWindow* parent) {
+  std::string error;
+  switch (ReadWholeFile(path, kMaxPatchedFileSize, bytes, &error)) {
+    case ReadResult::Ok:
+      return true;
+    case ReadResult::TooLarge:
+      error += "; patches cover files of up to 16 MiB";
+      break;
+    case ReadResult::Failed:
+      break;
+  }
+  ShowFileError("Cannot read a ROM for the patch.", shown, error, parent);
+  return false;
+}
+
+}  // namespace
+
+int MirkApp::CreatePatch() {
+  if (!IsRomLoaded()) return 1;
+  // The patch is made from the file on disk. Yes saves the changes into it first; No makes the
+  // patch from the ROM as last saved and keeps the changes in the editor; Cancel stops.
+  if (AskSaveChanges() != 0) return 1;
+
+  const wxString original =
+      SelectFile("Select the unmodified ROM", wxEmptyString, "NES ROMs (*.nes)|*.nes|All Files|*",
+                 wxFD_FILE_MUST_EXIST, frame);
+  if (original.empty()) return 1;
+  const wxString patchPath =
+      SelectFile("Save Patch As", wxFileName(RomPath()).GetName() + ".bps",
+                 "BPS Patches (*.bps)|*.bps|IPS Patches (*.ips)|*.ips", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                 frame);
+  if (patchPath.empty()) return 1;
+  PatchFormat format;
+  if (!PatchFormatFromFileName(FileSystemPath(patchPath), &format)) {
+    ShowError("A patch's file name must end in .bps or .ips, which chooses its format.", frame);
+    return 1;
+  }
+
+  PatchBytes source, target, patch;
+  if (!ReadPatchInput(FileSystemPath(original), original, &source, frame) ||
+      !ReadPatchInput(document.Path(), RomPath(), &target, frame)) {
+    return 1;
+  }
+  std::string error;
+  if (::CreatePatch(format, source, target, &patch, &error) != PatchStatus::Ok) {
+    ShowError("Cannot create the patch: " + wxString::FromUTF8(error) + ".", frame);
+    return 1;
+  }
+  if (ReplaceFile(FileSystemPath(patchPath), patch.data(), patch.size(), &error) != ReplaceResult::Written) {
+    ShowFileError("Unable to write the patch.", patchPath, error, frame);
+    return 1;
+  }
+  return 0;
+}
