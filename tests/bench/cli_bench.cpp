@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -61,18 +61,12 @@ bool Measure(const char* name, const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main() {
-  char folder[] = "/tmp/mirk-cli-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  const std::string rom = std::string(folder) + "/demo.nes";
-  const std::string picture = std::string(folder) + "/level.png";
-  const std::vector<uint8_t> bytes = MakeDemoRom();
-  std::ofstream(rom, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+  const ScratchFolder folder;
+  const std::string rom = folder.Path("demo.nes");
+  const std::string picture = folder.Path("level.png");
+  WriteFileBytes(rom, MakeDemoRom());
 
   const bool ok = Measure("info", {"info", rom}) &&
                   Measure("render", {"render", rom, "--level", "1", "--out", picture});
-  unlink(picture.c_str());
-  unlink(rom.c_str());
-  rmdir(folder);
   return ok ? 0 : 1;
 }

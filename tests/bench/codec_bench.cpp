@@ -8,29 +8,9 @@
 #include <vector>
 
 #include "level/level_set.h"
+#include "tests/support/level_sets.h"
 
 namespace {
-
-// Levels with every row coding and seven group sprites each, so that every path runs.
-void FillLevels(LevelSet& levels) {
-  std::mt19937 random(1);
-  levels.Reset();
-  for (int l = 0; l < kLevelCount; ++l) {
-    LevelRecord& level = levels.Level(l);
-    for (int y = 0; y < kRows; ++y) {
-      const int kinds = 1 + (y + l) % 8;
-      for (int x = 0; x < kColumns; ++x)
-        level.cells[y][x] = static_cast<uint8_t>(y % 3 == 0 ? x / 7 % kinds : random() % static_cast<unsigned>(kinds));
-    }
-    level.groupCount = kMaxGroupSprites;
-    for (int s = 0; s < kMaxGroupSprites; ++s) {
-      level.groupX[s] = static_cast<uint8_t>(random() % kColumns);
-      level.groupY[s] = static_cast<uint8_t>(random() % kRows);
-    }
-    level.singleX = static_cast<uint8_t>(random() % kColumns);
-    level.singleY = static_cast<uint8_t>(random() % kRows);
-  }
-}
 
 template <typename Work>
 double MedianMicroseconds(int runs, Work work) {
@@ -50,7 +30,8 @@ double MedianMicroseconds(int runs, Work work) {
 int main() {
   constexpr int kRuns = 501;
   auto levels = std::make_unique<LevelSet>();
-  FillLevels(*levels);
+  std::mt19937 random(1);
+  MakeEveryCodingLevels(random, levels.get());
   std::vector<uint8_t> region(kLongestStreamBytes, 0);
   int32_t bits = 0;
   const double encode = MedianMicroseconds(kRuns, [&] {

@@ -2,10 +2,7 @@
 // the program has to read over all 49 levels before it. The goal is 30 frames (half a second).
 // Runs fceux under Xvfb, as the emulator tests do.
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,11 +10,11 @@
 #include "demo/demo_rom.h"
 #include "fceux_run.h"
 #include "rom/rom_offsets.h"
+#include "tests/support/files.h"
 
 int main() {
-  char name[] = "/tmp/mirk-emulator-bench-XXXXXX";
-  if (mkdtemp(name) == nullptr) return 1;
-  const std::string folder = name;
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.path();
   int status = 0;
   std::printf("%-28s %s\n", "demo ROM", "frames from power-on to the level shown");
   for (int level : {1, 25, 50}) {
@@ -39,6 +36,5 @@ int main() {
     std::printf("level %-22d %d\n", level, run.drawnFrame);
   }
   std::printf("(goal: level 50 within 30 frames)\n");
-  std::filesystem::remove_all(folder);
   return status;
 }

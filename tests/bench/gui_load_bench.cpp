@@ -18,6 +18,7 @@
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
+#include "tests/support/files.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 
@@ -35,32 +36,19 @@ void PrintFigure(const char* what, std::vector<double> samples) {
               samples[samples.size() / 2], samples.front(), samples.back(), samples.size());
 }
 
-std::string WriteDemoRom(const std::string& folder) {
-  const std::vector<uint8_t> rom = MakeDemoRom();
-  const std::string path = folder + "/demo.nes";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(rom.data(), 1, rom.size(), file) != rom.size() ||
-      std::fclose(file) != 0) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  return path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/mirk-load-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string folder = pattern;
-  OverrideConfigFolder(wxString::FromUTF8(folder.c_str()));
+  const ScratchFolder folder;
+  OverrideConfigFolder(wxString::FromUTF8(folder.path().c_str()));
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
     return 1;
   }
   wxTheApp->CallOnInit();
   MirkApp& app = wxGetApp();
-  const std::string path = WriteDemoRom(folder);
+  const std::string path = folder.Path("demo.nes");
+  WriteFileBytes(path, MakeDemoRom());
   const wxString romPath = wxString::FromUTF8(path.c_str());
 
   constexpr int kRuns = 300;
@@ -85,7 +73,5 @@ int main(int argc, char** argv) {
   app.frame->Destroy();
   wxYield();
   wxEntryCleanup();
-  std::remove(path.c_str());
-  rmdir(folder.c_str());
   return 0;
 }

@@ -23,6 +23,9 @@
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
+#include "tests/support/files.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/rom_image.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 
@@ -42,27 +45,11 @@ double Median(std::vector<double> values) {
 // A ROM in the Expanded layout with random tiles and 50 levels of random runs.
 std::string WriteGeneratedRom(const std::string& folder) {
   static LevelSet levels;
-  std::mt19937 random(17);
-  levels.Reset();
-  for (int level = 0; level < kLevelCount; ++level) {
-    for (auto& row : levels.Level(level).cells) {
-      for (int x = 0; x < kColumns;) {
-        const uint8_t kind = static_cast<uint8_t>(random() % kTileKinds);
-        for (int run = 1 + static_cast<int>(random() % 5); run > 0 && x < kColumns; --run) row[x++] = kind;
-      }
-    }
-  }
-  const RomOffsets& o = kExpandedOffsets;
-  std::vector<uint8_t> rom(static_cast<std::size_t>(o.Graphic + 640), 0);
-  levels.Encode(rom.data() + o.LevStrt, o.LevStop - o.LevStrt);
-  for (int i = 0; i < 640; ++i) rom[static_cast<std::size_t>(o.Graphic + i)] = static_cast<uint8_t>(random());
-  for (int i = 0; i < 32; ++i) rom[static_cast<std::size_t>(o.Palette + i)] = static_cast<uint8_t>(random() % 64);
+  MakeLevels(&levels, 17);
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 17);
   const std::string path = folder + "/bench.nes";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(rom.data(), 1, rom.size(), file) != rom.size() || std::fclose(file) != 0) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
+  WriteFileBytes(path, MakeRomImage(levels, chr, palette, kExpandedOffsets));
   return path;
 }
 
@@ -193,13 +180,9 @@ int main(int argc, char** argv) {
     int childArgc = 1;
     return RunChild(childArgc, argv, std::strcmp(argv[2], "editor") == 0, argv[3]);
   }
-  char pattern[] = "/tmp/mirk-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string folder = pattern;
-  BenchStartUp(argv[0], folder);
+  const ScratchFolder folder;
+  BenchStartUp(argv[0], folder.path());
   int toolkitArgc = 1;
-  BenchLevelSwitch(toolkitArgc, argv, folder);
-  std::remove((folder + "/bench.nes").c_str());
-  rmdir(folder.c_str());
+  BenchLevelSwitch(toolkitArgc, argv, folder.path());
   return 0;
 }

@@ -12,31 +12,7 @@
 
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
-
-namespace {
-
-// Busy levels: every row mixes kinds, so the encoder weighs all row modes.
-void Scramble(LevelSet* levels, std::mt19937* random) {
-  levels->Reset();
-  for (int l = 0; l < kLevelCount; ++l) {
-    LevelRecord& level = levels->Level(l);
-    for (int y = 0; y < kRows; ++y) {
-      const int kinds = 1 + static_cast<int>((*random)() % 6);
-      for (int x = 0; x < kColumns; ++x) {
-        level.cells[y][x] = static_cast<uint8_t>((*random)() % static_cast<unsigned>(kinds));
-      }
-    }
-    level.groupCount = 7;
-    for (int i = 0; i < 7; ++i) {
-      level.groupX[i] = static_cast<uint8_t>(4 * i);
-      level.groupY[i] = static_cast<uint8_t>((*random)() % kRows);
-    }
-    level.singleX = 27;
-    level.singleY = 13;
-  }
-}
-
-}  // namespace
+#include "tests/support/level_sets.h"
 
 int main() {
   const RomOffsets offsets = kExpandedOffsets;
@@ -54,7 +30,7 @@ int main() {
   std::vector<double> times;
   int32_t bits = 0;
   for (int run = 0; run < kRuns; ++run) {
-    Scramble(&levels, &random);  // every save writes 50 changed levels
+    MakeEveryCodingLevels(random, &levels);  // every save writes 50 changed levels
     const auto start = std::chrono::steady_clock::now();
     EncodedLevels encoded;
     if (!EncodeForSave(levels, regionLength, &encoded) ||

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "level/level_set.h"
-#include "mirk_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ using Bytes = std::vector<unsigned char>;
 class CodecCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeScratchFolder();
-    ASSERT_FALSE(folder.empty());
     levels = std::make_unique<LevelSet>();
     levels->Reset();
     for (int l = 0; l < kLevelCount; ++l) {
@@ -26,7 +25,6 @@ class CodecCommands : public ::testing::Test {
       level.cells[13][l % kColumns] = 7;
     }
   }
-  void TearDown() override { RemoveFolder(folder); }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
 
@@ -42,13 +40,14 @@ class CodecCommands : public ::testing::Test {
     return stream;
   }
 
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string folder = scratch.path();
   std::unique_ptr<LevelSet> levels;
 };
 
 TEST_F(CodecCommands, EncodeThenDecodeGivesTheLevelsBack) {
   WriteLevels("levels.bin");
-  const MirkRun encode = RunMirk({"encode", Path("levels.bin"), Path("region.bin")});
+  const ProgramRun encode = RunMirk({"encode", Path("levels.bin"), Path("region.bin")});
   ASSERT_EQ(encode.exitStatus, 0) << encode.err;
   int32_t bits = 0;
   const Bytes expected = EncodedInProcess(1, &bits);
@@ -56,7 +55,7 @@ TEST_F(CodecCommands, EncodeThenDecodeGivesTheLevelsBack) {
   EXPECT_EQ(encode.err, "");
   EXPECT_EQ(ReadFileBytes(Path("region.bin")), expected);
 
-  const MirkRun decode = RunMirk({"decode", Path("region.bin"), Path("again.bin")});
+  const ProgramRun decode = RunMirk({"decode", Path("region.bin"), Path("again.bin")});
   ASSERT_EQ(decode.exitStatus, 0) << decode.err;
   EXPECT_EQ(decode.out, "");
   const Bytes again = ReadFileBytes(Path("again.bin"));
@@ -87,7 +86,7 @@ TEST_F(CodecCommands, PassesPrintEveryTotalAndWriteTheLastStream) {
     level.groupY[s] = 5;
   }
   WriteLevels("levels.bin");
-  const MirkRun run = RunMirk({"encode", Path("levels.bin"), Path("region.bin"), "--passes", "3"});
+  const ProgramRun run = RunMirk({"encode", Path("levels.bin"), Path("region.bin"), "--passes", "3"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   int32_t first = 0, third = 0;
   EncodedInProcess(1, &first);
@@ -103,15 +102,15 @@ TEST_F(CodecCommands, LengthPadsWithZerosOrRefusesWhenTooShort) {
   Bytes expected = EncodedInProcess(1, &bits);
   const std::size_t needed = expected.size();
 
-  const MirkRun padded = RunMirk({"encode", Path("levels.bin"), Path("region.bin"), "--length=" + std::to_string(needed + 100)});
+  const ProgramRun padded = RunMirk({"encode", Path("levels.bin"), Path("region.bin"), "--length=" + std::to_string(needed + 100)});
   ASSERT_EQ(padded.exitStatus, 0) << padded.err;
   expected.resize(needed + 100, 0);
   EXPECT_EQ(ReadFileBytes(Path("region.bin")), expected);
 
-  const MirkRun exact = RunMirk({"encode", Path("levels.bin"), Path("exact.bin"), "--length", std::to_string(needed)});
+  const ProgramRun exact = RunMirk({"encode", Path("levels.bin"), Path("exact.bin"), "--length", std::to_string(needed)});
   EXPECT_EQ(exact.exitStatus, 0) << exact.err;
 
-  const MirkRun tooShort = RunMirk({"encode", Path("levels.bin"), Path("short.bin"), "--length", std::to_string(needed - 1)});
+  const ProgramRun tooShort = RunMirk({"encode", Path("levels.bin"), Path("short.bin"), "--length", std::to_string(needed - 1)});
   EXPECT_EQ(tooShort.exitStatus, 1);
   EXPECT_NE(tooShort.err.find(Path("short.bin")), std::string::npos) << tooShort.err;
   EXPECT_NE(tooShort.err.find(std::to_string(bits) + " bits"), std::string::npos) << tooShort.err;
@@ -131,7 +130,7 @@ TEST_P(BadLevelSets, AreRefusedWithOneLineAndNothingWritten) {
   GetParam().spoil(bytes);
   WriteFileBytes(Path("levels.bin"), bytes.data(), bytes.size());
   WriteFileBytes(Path("region.bin"), "old", 3);
-  const MirkRun run = RunMirk({"encode", Path("levels.bin"), Path("region.bin")});
+  const ProgramRun run = RunMirk({"encode", Path("levels.bin"), Path("region.bin")});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.find(Path("levels.bin")), 6u) << run.err;  // after "mirk: "
@@ -167,12 +166,12 @@ TEST_F(CodecCommands, FreeGroupSlotsAreNotChecked) {
 }
 
 TEST_F(CodecCommands, MissingAndUnreadableFilesAreNamed) {
-  const MirkRun missing = RunMirk({"decode", Path("nowhere.bin"), Path("levels.bin")});
+  const ProgramRun missing = RunMirk({"decode", Path("nowhere.bin"), Path("levels.bin")});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "mirk: " + Path("nowhere.bin") + ": cannot open (No such file or directory)\n");
   EXPECT_FALSE(FileExists(Path("levels.bin")));
 
-  const MirkRun folderAsInput = RunMirk({"encode", folder, Path("region.bin")});
+  const ProgramRun folderAsInput = RunMirk({"encode", folder, Path("region.bin")});
   EXPECT_EQ(folderAsInput.exitStatus, 1);
   EXPECT_NE(folderAsInput.err.find("mirk: " + folder + ": cannot read"), std::string::npos) << folderAsInput.err;
   EXPECT_FALSE(FileExists(Path("region.bin")));
@@ -181,45 +180,15 @@ TEST_F(CodecCommands, MissingAndUnreadableFilesAreNamed) {
 TEST_F(CodecCommands, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   WriteFileBytes(Path("region.bin"), "", 0);
   WriteFileBytes(Path("levels.bin"), "old", 3);
-  const MirkRun run = RunMirk({"decode", Path("region.bin"), Path("levels.bin")}, 4096);
+  const ProgramRun run = RunMirk({"decode", Path("region.bin"), Path("levels.bin")}, FileSizeLimited(4096));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + Path("levels.bin") + ": cannot write (File too large)\n");
   EXPECT_EQ(ReadFileBytes(Path("levels.bin")), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"levels.bin", "region.bin"}));
 
-  const MirkRun device = RunMirk({"decode", Path("region.bin"), "/dev/null"});
+  const ProgramRun device = RunMirk({"decode", Path("region.bin"), "/dev/null"});
   EXPECT_EQ(device.exitStatus, 1);
   EXPECT_EQ(device.err, "mirk: /dev/null: cannot write (it is a device)\n");
 }
-
-TEST(MirkUsage, HelpListsTheCommandsAndEachCommandsUsage) {
-  const MirkRun help = RunMirk({"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("decode"), std::string::npos);
-  EXPECT_NE(help.out.find("encode"), std::string::npos);
-  const MirkRun encodeHelp = RunMirk({"encode", "--help"});
-  EXPECT_EQ(encodeHelp.exitStatus, 0);
-  EXPECT_EQ(encodeHelp.out.rfind("Usage: mirk encode LEVELS_FILE REGION_FILE [--passes K] [--length N]\n", 0), 0u);
-}
-
-class WrongUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(WrongUsage, PrintsAUsageTextAndExitsTwo) {
-  const MirkRun run = RunMirk(GetParam());
-  EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Usage: mirk"), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mirk, WrongUsage,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
-                      std::vector<std::string>{"decode", "region.bin"},
-                      std::vector<std::string>{"decode", "a", "b", "c"},
-                      std::vector<std::string>{"encode", "levels.bin", "region.bin", "--passes", "0"},
-                      std::vector<std::string>{"encode", "levels.bin", "region.bin", "--passes", "two"},
-                      std::vector<std::string>{"encode", "levels.bin", "region.bin", "--length", "-1"},
-                      std::vector<std::string>{"encode", "levels.bin", "region.bin", "--length"},
-                      std::vector<std::string>{"encode", "levels.bin", "region.bin", "--fast"}));
 
 }  // namespace

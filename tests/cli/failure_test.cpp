@@ -16,45 +16,30 @@
 #include "demo/demo_rom.h"
 #include "level/level_file.h"
 #include "level/level_set.h"
-#include "mirk_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/run_program.h"
 #include "rom/rom_offsets.h"
-#include "tests/corpus/long_streams.h"
+#include "tests/support/long_streams.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-const std::string kMirk = std::string(MIRK_BUILD_DIR) + "/mirk";
-
 class MirkFailures : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeScratchFolder();
-    ASSERT_FALSE(folder.empty());
     rom = MakeDemoRom();
     romPath = Path("demo.nes");
     WriteFileBytes(romPath, rom.data(), rom.size());
   }
-  void TearDown() override { RemoveFolder(folder); }
   std::string Path(const std::string& name) const { return folder + "/" + name; }
 
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string folder = scratch.path();
   std::string romPath;
   Bytes rom;
 };
-
-// What `mirk dump` prints for a level set.
-std::string DumpText(const LevelSet& levels) {
-  std::string text;
-  for (int l = 0; l < kLevelCount; ++l) {
-    text += "Level " + std::to_string(l + 1) + "\n";
-    for (int y = 0; y < kRows; ++y) {
-      for (int x = 0; x < kColumns; ++x) text += static_cast<char>('0' + levels.GetCell(l, x, y));
-      text += '\n';
-    }
-  }
-  return text;
-}
 
 struct LongStreamCase {
   const char* name;
@@ -79,7 +64,7 @@ TEST_P(LongStreams, DumpShowsWhatDecodingTheWholeRegionGives) {
   std::memcpy(levels->Record(0), set.data(), kLevelSetSize);
   EXPECT_EQ(levels->GetCell(49, 27, 13), kKindSingleSprite);
 
-  const MirkRun dump = RunMirk({"dump", Path("big.nes"), "--preset", "expanded"});
+  const ProgramRun dump = RunMirk({"dump", Path("big.nes"), "--preset", "expanded"});
   ASSERT_EQ(dump.exitStatus, 0) << dump.err;
   EXPECT_EQ(dump.out, DumpText(*levels));
 }
@@ -95,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MirkFailures, OutputNamesOfTheLongestLengthAreWritten) {
   const std::string longest(255, 'x');
-  const MirkRun exported = RunMirk({"export", romPath, "--level", "1", "--out", Path(longest)});
+  const ProgramRun exported = RunMirk({"export", romPath, "--level", "1", "--out", Path(longest)});
   EXPECT_EQ(exported.exitStatus, 0) << exported.err;
   EXPECT_EQ(ReadFileBytes(Path(longest)).size(), kLevelFileSize);
   const std::string longestRom(255, 'r');
-  const MirkRun demo = RunMirk({"demo", Path(longestRom)});
+  const ProgramRun demo = RunMirk({"demo", Path(longestRom)});
   EXPECT_EQ(demo.exitStatus, 0) << demo.err;
   EXPECT_EQ(ReadFileBytes(Path(longestRom)), rom);
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", longestRom, longest}));
@@ -115,13 +100,13 @@ TEST_F(MirkFailures, AFileSizeLimitUndoesTheWrite) {
   WriteFileBytes(Path("l7.mirk"), seven.data(), seven.size());
   const rlim_t insideTheStream = static_cast<rlim_t>(kOriginalOffsets.LevStrt) + 100;
 
-  const MirkRun import =
-      RunMirk({"import", romPath, "--level", "1", Path("l7.mirk"), "--no-backup"}, insideTheStream);
+  const ProgramRun import =
+      RunMirk({"import", romPath, "--level", "1", Path("l7.mirk"), "--no-backup"}, FileSizeLimited(insideTheStream));
   EXPECT_EQ(import.exitStatus, 1);
   EXPECT_EQ(import.err, "mirk: " + romPath + ": writing the levels failed\n");
   EXPECT_EQ(ReadFileBytes(romPath), rom) << "byte for byte as before";
 
-  const MirkRun demo = RunMirk({"demo", Path("new.nes")}, 4096);
+  const ProgramRun demo = RunMirk({"demo", Path("new.nes")}, FileSizeLimited(4096));
   EXPECT_EQ(demo.exitStatus, 1);
   EXPECT_EQ(demo.err, "mirk: " + Path("new.nes") + ": cannot write (File too large)\n");
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "l7.mirk"})) << "no temporary file";
@@ -130,16 +115,13 @@ TEST_F(MirkFailures, AFileSizeLimitUndoesTheWrite) {
 TEST_F(MirkFailures, LostOutputIsAFailure) {
   for (const char* command : {"dump", "info", "--help"}) {
     SCOPED_TRACE(command);
-    const std::string line = kMirk + " " + command + (std::strcmp(command, "--help") ? " " + romPath : "") +
-                             " > /dev/full 2> " + Path("err.txt");
-    const int status = std::system(line.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string err = [&] {
-      const Bytes bytes = ReadFileBytes(Path("err.txt"));
-      return std::string(bytes.begin(), bytes.end());
-    }();
-    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    std::vector<std::string> arguments{command};
+    if (std::strcmp(command, "--help") != 0) arguments.push_back(romPath);
+    RunOptions options;
+    options.standardOutput = "/dev/full";
+    const ProgramRun run = RunMirk(arguments, options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
   }
 }
 
@@ -158,12 +140,12 @@ TEST_F(MirkFailures, InputsThatAreNoRegularFilesAreRefused) {
         {"decode", input, Path("levels.bin")},
     };
     for (const auto& command : commands) {
-      const MirkRun run = RunMirk(command, RLIM_INFINITY, true);
+      const ProgramRun run = RunMirk(command, WithSilentStdin());
       EXPECT_EQ(run.exitStatus, 1) << command[0];
       EXPECT_EQ(run.err, "mirk: " + input + ": cannot read (it is a pipe)\n") << command[0];
     }
   }
-  const MirkRun device = RunMirk({"info", "/dev/zero"});
+  const ProgramRun device = RunMirk({"info", "/dev/zero"});
   EXPECT_EQ(device.exitStatus, 1);
   EXPECT_EQ(device.err, "mirk: /dev/zero: cannot read (it is a device)\n");
   EXPECT_EQ(ReadFileBytes(romPath), rom);
@@ -177,7 +159,7 @@ TEST_F(MirkFailures, ExportAllReplacesNoFileWhenOneTargetCannotBeWritten) {
   for (int i = 0; i < 4; ++i) WriteFileBytes(dir + "/" + LevelFileName(i), "old", 3);
   ASSERT_EQ(::mkdir((dir + "/Level 5.mirk").c_str(), 0755), 0);
 
-  const MirkRun run = RunMirk({"export", romPath, "--all", "--dir", dir});
+  const ProgramRun run = RunMirk({"export", romPath, "--all", "--dir", dir});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + dir + "/Level 5.mirk: cannot write (it is a folder)\n");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFileBytes(dir + "/" + LevelFileName(i)), (Bytes{'o', 'l', 'd'})) << i;
@@ -186,10 +168,10 @@ TEST_F(MirkFailures, ExportAllReplacesNoFileWhenOneTargetCannotBeWritten) {
 
 TEST_F(MirkFailures, ANewlineInANameCannotForgeAMessageLine) {
   const std::string forged = Path("x\nmirk: all is well");
-  const MirkRun run = RunMirk({"dump", forged});
+  const ProgramRun run = RunMirk({"dump", forged});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + Path("x\\nmirk: all is well") + ": cannot open (No such file or directory)\n");
-  const MirkRun usage = RunMirk({"dump", romPath, "--level", "1", "--bogus\nmirk: ok"});
+  const ProgramRun usage = RunMirk({"dump", romPath, "--level", "1", "--bogus\nmirk: ok"});
   EXPECT_EQ(usage.err.rfind("mirk: unknown option --bogus\\nmirk: ok\n", 0), 0u) << usage.err;
 }
 

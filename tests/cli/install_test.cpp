@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "mirk_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -15,11 +15,10 @@ std::string Text(const std::string& path) {
 }
 
 TEST(Install, PutsProgramsDesktopEntryAndIconUnderThePrefix) {
-  const std::string prefix = MakeScratchFolder();
-  ASSERT_FALSE(prefix.empty());
-  const std::string command = std::string("cmake --install '") + MIRK_BUILD_DIR + "' --prefix '" + prefix +
-                              "' > '" + prefix + "/install.log' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << Text(prefix + "/install.log");
+  ScratchFolder scratch;
+  const std::string prefix = scratch.path();
+  const ProgramRun install = RunProgram("cmake", {"--install", MIRK_BUILD_DIR, "--prefix", prefix});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
 
   for (const char* program : {"MirkToller", "Brimmer", "mirk"}) {
     EXPECT_TRUE(FileExists(prefix + "/bin/" + program)) << program;
@@ -38,7 +37,6 @@ TEST(Install, PutsProgramsDesktopEntryAndIconUnderThePrefix) {
     const std::string colour = xpm.substr(at + 3, 7);
     EXPECT_NE(icon.find("fill=\"" + colour + "\""), std::string::npos) << colour;
   }
-  RemoveFolder(prefix);
 }
 
 }  // namespace

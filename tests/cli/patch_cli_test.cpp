@@ -8,7 +8,8 @@
 
 #include "demo/demo_rom.h"
 #include "level/level_file.h"
-#include "mirk_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
 
@@ -19,8 +20,6 @@ using Bytes = std::vector<unsigned char>;
 class MirkPatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeScratchFolder();
-    ASSERT_FALSE(folder.empty());
     original = MakeDemoRom();
     Write("demo.nes", original);
     // Three levels edited and saved as the editor saves them.
@@ -35,25 +34,25 @@ class MirkPatch : public ::testing::Test {
     std::copy(encoded.bytes.begin(), encoded.bytes.end(), edited.begin() + kOriginalOffsets.LevStrt);
     Write("edited.nes", edited);
   }
-  void TearDown() override { RemoveFolder(folder); }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
   void Write(const std::string& name, const Bytes& bytes) const { WriteFileBytes(Path(name), bytes.data(), bytes.size()); }
 
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string folder = scratch.path();
   Bytes original;
   Bytes edited;
 };
 
 TEST_F(MirkPatch, CreateThenApplyGivesTheEditedRomByteForByte) {
   for (const std::string patch : {"x.bps", "x.ips", "X.IPS"}) {
-    const MirkRun create = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path(patch)});
+    const ProgramRun create = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path(patch)});
     ASSERT_EQ(create.exitStatus, 0) << create.err;
     EXPECT_EQ(create.out + create.err, "");
     // Editing level 1 moves the stream of every later level, but nothing outside the region.
     EXPECT_LT(ReadFileBytes(Path(patch)).size(), std::size_t(kOriginalOffsets.LevStop - kOriginalOffsets.LevStrt));
 
-    const MirkRun apply = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
+    const ProgramRun apply = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
     ASSERT_EQ(apply.exitStatus, 0) << apply.err;
     EXPECT_TRUE(ReadFileBytes(Path("out.nes")) == edited) << patch;
     EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == original) << "the ROM patched is not changed";
@@ -67,7 +66,7 @@ TEST_F(MirkPatch, ABpsPatchForAnotherRomIsRefusedAndNothingIsWritten) {
   other[100] ^= 1;
   Write("other.nes", other);
   Write("out.nes", {'o', 'l', 'd'});
-  const MirkRun run = RunMirk({"patch", "apply", Path("other.nes"), Path("x.bps"), Path("out.nes")});
+  const ProgramRun run = RunMirk({"patch", "apply", Path("other.nes"), Path("x.bps"), Path("out.nes")});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err.rfind("mirk: " + Path("other.nes") + ": this patch is for another ROM", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
@@ -81,7 +80,7 @@ TEST_F(MirkPatch, ADamagedOrForeignPatchIsRefusedNamingThePatch) {
   Write("damaged.bps", damaged);
   Write("garbage.bin", original);
   for (const char* patch : {"damaged.bps", "garbage.bin"}) {
-    const MirkRun run = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
+    const ProgramRun run = RunMirk({"patch", "apply", Path("demo.nes"), Path(patch), Path("out.nes")});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err.rfind("mirk: " + Path(patch) + ": ", 0), 0u) << run.err;
     EXPECT_FALSE(FileExists(Path("out.nes")));
@@ -91,7 +90,7 @@ TEST_F(MirkPatch, ADamagedOrForeignPatchIsRefusedNamingThePatch) {
 TEST_F(MirkPatch, FilesOver16MiBAreRefused) {
   const Bytes big(16 * 1024 * 1024 + 1, 0);
   Write("big.nes", big);
-  const MirkRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("big.nes"), Path("x.ips")});
+  const ProgramRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("big.nes"), Path("x.ips")});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("up to 16 MiB"), std::string::npos) << run.err;
   EXPECT_FALSE(FileExists(Path("x.ips")));
@@ -99,26 +98,11 @@ TEST_F(MirkPatch, FilesOver16MiBAreRefused) {
 
 TEST_F(MirkPatch, AFailedWriteLeavesNoPatch) {
   // A file size limit below the patch's size (and above the message's).
-  const MirkRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("x.bps")}, 1000);
+  const ProgramRun run = RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("x.bps")}, FileSizeLimited(1000));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err.rfind("mirk: " + Path("x.bps") + ": cannot write", 0), 0u) << run.err;
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "edited.nes"}));
 }
-
-class WrongPatchUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(WrongPatchUsage, PrintsTheUsageTextAndExitsTwo) {
-  const MirkRun run = RunMirk(GetParam());
-  EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.err.find("Usage: mirk patch"), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(Mirk, WrongPatchUsage,
-                         ::testing::Values(std::vector<std::string>{"patch"},
-                                           std::vector<std::string>{"patch", "create", "a.nes", "b.nes"},
-                                           std::vector<std::string>{"patch", "create", "a.nes", "b.nes", "x.ups"},
-                                           std::vector<std::string>{"patch", "make", "a.nes", "b.nes", "x.ips"},
-                                           std::vector<std::string>{"patch", "apply", "a", "b", "c", "d"}));
 
 // mirk import takes a backup of the ROM before writing into it.
 class MirkImportBackup : public MirkPatch {
@@ -129,7 +113,7 @@ class MirkImportBackup : public MirkPatch {
     file[0] = 1;
     WriteFileBytes(Path("one.mirk"), file.data(), file.size());
   }
-  MirkRun Import(std::vector<std::string> extra = {}) const {
+  ProgramRun Import(std::vector<std::string> extra = {}) const {
     std::vector<std::string> args{"import", Path("demo.nes"), "--level", "1", Path("one.mirk")};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunMirk(args);
@@ -137,7 +121,7 @@ class MirkImportBackup : public MirkPatch {
 };
 
 TEST_F(MirkImportBackup, CopiesTheRomAsItWasBesideIt) {
-  const MirkRun run = Import();
+  const ProgramRun run = Import();
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
   const std::vector<std::string> backups = FolderEntries(Path("demo.nes backups"));
@@ -148,7 +132,7 @@ TEST_F(MirkImportBackup, CopiesTheRomAsItWasBesideIt) {
 }
 
 TEST_F(MirkImportBackup, NoBackupWritesWithoutOne) {
-  const MirkRun run = Import({"--no-backup"});
+  const ProgramRun run = Import({"--no-backup"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_FALSE(FileExists(Path("demo.nes backups")));
   EXPECT_FALSE(ReadFileBytes(Path("demo.nes")) == original);
@@ -156,7 +140,7 @@ TEST_F(MirkImportBackup, NoBackupWritesWithoutOne) {
 
 TEST_F(MirkImportBackup, NoBackupFolderNoWrite) {
   Write("demo.nes backups", {'x'});
-  const MirkRun run = Import();
+  const ProgramRun run = Import();
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + Path("demo.nes") + ": cannot create the backup folder \"" +
                          Path("demo.nes backups") +

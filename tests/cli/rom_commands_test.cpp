@@ -14,7 +14,8 @@
 #include "demo/demo_rom.h"
 #include "demo/program_bank.h"
 #include "level/level_file.h"
-#include "mirk_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 #include "render/tile_pixels.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
@@ -63,28 +64,64 @@ Bytes SheetPixels(const Bytes& rom) {
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// Art whose pictures can be checked against literal colours: block k shows kLeftRight[k] in its
+// left and right halves, but its top left pixel shows the background (palette byte 0, 0x30).
+constexpr uint32_t kBackground = 0xFCF8FC;
+const int kValues[kCellKinds][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 1}, {2, 2}, {1, 2}, {3, 3}, {1, 1}, {1, 1}, {1, 1}};
+const uint32_t kLeftRight[kCellKinds][2] = {
+    {0x0000FC, 0x0000FC}, {0xAC1000, 0xAC1000}, {0x007800, 0x007800}, {0xFC3800, 0xFC3800},
+    {0x58D858, 0x58D858}, {0x0000FC, 0xAC1000}, {0x0088FC, 0x0088FC}, {0xDC00D4, 0xDC00D4},
+    {0x4028C4, 0x4028C4}, {0xFCB800, 0xFCB800}};
+// Blocks 0, 1, 2 and 5 use sub-palette 1; 3, 4 and 6 sub-palette 2; 7 sub-palette 3; 9
+// sub-palette 4; 8 sub-palette 5.
+const uint8_t kPalette[kPaletteBytes] = {0x30, 0, 0, 0, 0, 0x01, 0x06, 0x09, 0, 0x16, 0x2A, 0x12, 0, 0x14, 0, 0,
+                                         0,    0x28, 0, 0, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+void PaintBlocks(Bytes& rom) {
+  std::copy(std::begin(kPalette), std::end(kPalette), rom.begin() + kOriginalOffsets.Palette);
+  for (int kind = 0; kind < kCellKinds; ++kind) {
+    for (int t = 0; t < 4; ++t) {  // tiles 0 and 1 of a block are its left half, 2 and 3 its right
+      const int value = kValues[kind][t / 2];
+      uint8_t* tile = &rom[static_cast<std::size_t>(kOriginalOffsets.Graphic + 16 * (4 * kind + t))];
+      for (int row = 0; row < 8; ++row) {
+        tile[row] = value & 1 ? 0xFF : 0;
+        tile[8 + row] = value & 2 ? 0xFF : 0;
+      }
+      if (t == 0) tile[0] &= 0x7F, tile[8] &= 0x7F;
+    }
+  }
+}
+
+// The colour of pixel (x, y) of a block of `kind` in the painted art.
+uint32_t BlockPixel(int kind, int x, int y) {
+  return x == 0 && y == 0 ? kBackground : kLeftRight[kind][x < 8 ? 0 : 1];
+}
+
+uint32_t PixelAt(const Picture& picture, int x, int y) {
+  const unsigned char* p = &picture.pixels[3 * (std::size_t(y) * picture.width + x)];
+  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
 class RomCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeScratchFolder();
-    ASSERT_FALSE(folder.empty());
     rom = MakeDemoRom();
     romPath = Path("demo.nes");
     WriteRom();
   }
-  void TearDown() override { RemoveFolder(folder); }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
   void WriteRom() { WriteFileBytes(romPath, rom.data(), rom.size()); }
   std::unique_ptr<LevelSet> Levels() const { return DecodeRegion(rom, kLevStrt, kRegionLength); }
 
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string folder = scratch.path();
   std::string romPath;
   Bytes rom;
 };
 
 TEST_F(RomCommands, DemoIsTheOriginalLayoutWithReadableArtAndValidLevelsWithinBudget) {
-  const MirkRun run = RunMirk({"demo", Path("out.nes")});
+  const ProgramRun run = RunMirk({"demo", Path("out.nes")});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
   const Bytes demo = ReadFileBytes(Path("out.nes"));
@@ -134,12 +171,13 @@ TEST_F(RomCommands, DemoIsTheOriginalLayoutWithReadableArtAndValidLevelsWithinBu
   EXPECT_LE(decoded->Encode(nullptr, 0), 44048);
 }
 
-TEST_F(RomCommands, RenderDrawsEveryCellWithTheEditorsBlock) {
-  const Bytes sheet = SheetPixels(rom);
+TEST_F(RomCommands, RenderDrawsEveryCellWithItsBlock) {
+  PaintBlocks(rom);
+  WriteRom();
   auto levels = Levels();
   for (const auto& [level, scale] : {std::pair<int, int>{1, 1}, {50, 3}}) {
     const std::string out = Path("level.png");
-    const MirkRun run = RunMirk({"render", romPath, "--level", std::to_string(level), "--out", out,
+    const ProgramRun run = RunMirk({"render", romPath, "--level", std::to_string(level), "--out", out,
                                  "--scale", std::to_string(scale)});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const Picture picture = ReadPng(out);
@@ -152,8 +190,7 @@ TEST_F(RomCommands, RenderDrawsEveryCellWithTheEditorsBlock) {
         const int x = px / scale;
         const int y = py / scale;
         const int kind = levels->GetCell(level - 1, x / 16, y / 16);
-        const unsigned char* expected = &sheet[3 * (160 * (y % 16) + 16 * kind + x % 16)];
-        ASSERT_EQ(std::memcmp(&picture.pixels[3 * (std::size_t(py) * picture.width + px)], expected, 3), 0)
+        ASSERT_EQ(PixelAt(picture, px, py), BlockPixel(kind, x % 16, y % 16))
             << "level " << level << " pixel " << px << "," << py;
       }
     }
@@ -161,19 +198,22 @@ TEST_F(RomCommands, RenderDrawsEveryCellWithTheEditorsBlock) {
 }
 
 TEST_F(RomCommands, SheetIsTheTenBlocksInKindOrder) {
-  const MirkRun run = RunMirk({"sheet", romPath, "--out", Path("sheet.png"), "--scale", "2"});
+  PaintBlocks(rom);
+  WriteRom();
+  const ProgramRun run = RunMirk({"sheet", romPath, "--out", Path("sheet.png"), "--scale", "2"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const Picture picture = ReadPng(Path("sheet.png"));
   EXPECT_TRUE(picture.rgb8);
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 32);
-  Bytes zoomed(kZoomPixelBytes);
-  ZoomSheetPixels(SheetPixels(rom).data(), zoomed.data());
-  EXPECT_EQ(picture.pixels, zoomed);
+  ASSERT_EQ(picture.pixels.size(), 320u * 32 * 3);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(PixelAt(picture, x, y), BlockPixel(x / 32, x % 32 / 2, y / 2)) << x << "," << y;
 }
 
 TEST_F(RomCommands, InfoPrintsTheBitCalculationAndEveryLevel) {
-  const MirkRun run = RunMirk({"info", romPath});
+  const ProgramRun run = RunMirk({"info", romPath});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   auto levels = Levels();
   const int32_t total = levels->Encode(nullptr, 0);
@@ -200,10 +240,10 @@ TEST_F(RomCommands, DumpShowsTheKindOfEveryCell) {
     for (int x = 0; x < kColumns; ++x) expected += static_cast<char>('0' + levels->GetCell(2, x, y));
     expected += '\n';
   }
-  const MirkRun one = RunMirk({"dump", romPath, "--level", "3"});
+  const ProgramRun one = RunMirk({"dump", romPath, "--level", "3"});
   ASSERT_EQ(one.exitStatus, 0) << one.err;
   EXPECT_EQ(one.out, expected);
-  const MirkRun all = RunMirk({"dump", romPath});
+  const ProgramRun all = RunMirk({"dump", romPath});
   ASSERT_EQ(all.exitStatus, 0) << all.err;
   EXPECT_EQ(all.out.size(), 50u * expected.size() + 41);  // "Level 10" to "Level 50" have one more digit
   EXPECT_NE(all.out.find(expected), std::string::npos);
@@ -218,13 +258,13 @@ TEST_F(RomCommands, ExportThenImportCopiesALevelAndSavesOnlyTheStreamsBytes) {
   std::fill(rom.begin() + kLevStrt + streamBytes, rom.begin() + kLevStrt + kRegionLength, 0xAA);
   WriteRom();
 
-  const MirkRun exported = RunMirk({"export", romPath, "--level", "5", "--out", Path("five.mirk")});
+  const ProgramRun exported = RunMirk({"export", romPath, "--level", "5", "--out", Path("five.mirk")});
   ASSERT_EQ(exported.exitStatus, 0) << exported.err;
   Bytes file(kLevelFileSize);
   ExportLevelRecord(levels->Level(4), file.data());
   EXPECT_EQ(ReadFileBytes(Path("five.mirk")), file);
 
-  const MirkRun imported = RunMirk({"import", romPath, "--level", "9", Path("five.mirk")});
+  const ProgramRun imported = RunMirk({"import", romPath, "--level", "9", Path("five.mirk")});
   ASSERT_EQ(imported.exitStatus, 0) << imported.err;
   EXPECT_EQ(imported.out + imported.err, "");
 
@@ -247,7 +287,7 @@ TEST_F(RomCommands, ExportAllThenImportAllKeepsEveryLevel) {
   ASSERT_FALSE(FileExists(dir));
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
 
-  const MirkRun exported = RunMirk({"export", romPath, "--all", "--dir", dir});
+  const ProgramRun exported = RunMirk({"export", romPath, "--all", "--dir", dir});
   ASSERT_EQ(exported.exitStatus, 0) << exported.err;
   std::vector<std::string> names;
   for (int i = 0; i < kLevelCount; ++i) names.push_back(LevelFileName(i));
@@ -258,7 +298,7 @@ TEST_F(RomCommands, ExportAllThenImportAllKeepsEveryLevel) {
   ExportLevelRecord(levels->Level(49), file.data());
   EXPECT_EQ(ReadFileBytes(dir + "/Level 50.mirk"), file);
 
-  const MirkRun imported = RunMirk({"import", romPath, "--all", "--dir", dir});
+  const ProgramRun imported = RunMirk({"import", romPath, "--all", "--dir", dir});
   ASSERT_EQ(imported.exitStatus, 0) << imported.err;
   auto saved = DecodeRegion(ReadFileBytes(romPath), kLevStrt, kRegionLength);
   for (int l = 0; l < kLevelCount; ++l)
@@ -276,7 +316,7 @@ TEST_F(RomCommands, ImportAllWithAMissingFileWritesNothing) {
   WriteFileBytes(dir + "/Level 17.mirk", seventeen.data(), seventeen.size());
   ASSERT_EQ(::unlink((dir + "/Level 18.mirk").c_str()), 0);
 
-  const MirkRun run = RunMirk({"import", romPath, "--all", "--dir", dir});
+  const ProgramRun run = RunMirk({"import", romPath, "--all", "--dir", dir});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + dir + "/Level 18.mirk: cannot open (No such file or directory)\n");
   EXPECT_EQ(ReadFileBytes(romPath), rom);
@@ -296,7 +336,7 @@ TEST_F(RomCommands, ImportThatDoesNotFitIsRefusedWithBothNumbers) {
 
   std::vector<std::string> args{"import", romPath, "--level", "1", Path("one.mirk")};
   args.insert(args.end(), offsets.begin(), offsets.end());
-  const MirkRun run = RunMirk(args);
+  const ProgramRun run = RunMirk(args);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "mirk: " + romPath + ": Maps cannot be compressed to a small enough size. Maps compress to " +
                          std::to_string(encoded.bits) + " bits. Maximum is 320 bits.\n");
@@ -306,7 +346,7 @@ TEST_F(RomCommands, ImportThatDoesNotFitIsRefusedWithBothNumbers) {
 TEST_F(RomCommands, AFiveByteFileReadsAsZerosAndIsRefusedForWriting) {
   const std::string tiny = Path("tiny.nes");
   WriteFileBytes(tiny, "abcde", 5);
-  const MirkRun info = RunMirk({"info", tiny});
+  const ProgramRun info = RunMirk({"info", tiny});
   ASSERT_EQ(info.exitStatus, 0) << info.err;
   EXPECT_EQ(info.out.rfind("Maps compress to 3250 bits.\nMaximum is 44048 bits.\nLevel 1: 65 bits, 1 group sprite\n", 0),
             0u)
@@ -315,7 +355,7 @@ TEST_F(RomCommands, AFiveByteFileReadsAsZerosAndIsRefusedForWriting) {
   Bytes file(kLevelFileSize);
   ExportLevelRecord(Levels()->Level(0), file.data());
   WriteFileBytes(Path("one.mirk"), file.data(), file.size());
-  const MirkRun run = RunMirk({"import", tiny, "--level", "1", Path("one.mirk")});
+  const ProgramRun run = RunMirk({"import", tiny, "--level", "1", Path("one.mirk")});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err.rfind("mirk: " + tiny + ": ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("never grown"), std::string::npos) << run.err;
@@ -330,20 +370,20 @@ TEST_F(RomCommands, PresetsAndOffsetsReadTheirRegions) {
   expanded.insert(expanded.end(), rom.begin() + 16, rom.end());
   WriteFileBytes(Path("expanded.nes"), expanded.data(), expanded.size());
 
-  const MirkRun original = RunMirk({"dump", romPath, "--level", "12"});
+  const ProgramRun original = RunMirk({"dump", romPath, "--level", "12"});
   ASSERT_EQ(original.exitStatus, 0) << original.err;
   for (const std::vector<std::string>& choice :
        {std::vector<std::string>{"--preset", "expanded"}, {"--offsets", "10,4010,9610,438E,4663"}}) {
     std::vector<std::string> args{"dump", Path("expanded.nes"), "--level", "12"};
     args.insert(args.end(), choice.begin(), choice.end());
-    const MirkRun run = RunMirk(args);
+    const ProgramRun run = RunMirk(args);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, original.out);
   }
-  const MirkRun info = RunMirk({"info", Path("expanded.nes"), "--preset=expanded"});
+  const ProgramRun info = RunMirk({"info", Path("expanded.nes"), "--preset=expanded"});
   EXPECT_NE(info.out.find("\nMaximum is 131072 bits.\n"), std::string::npos) << info.out;
   // A stop at or before the start makes a region of one byte, as the offsets dialog does.
-  const MirkRun reversed = RunMirk({"info", romPath, "--offsets", "2A88,0,5610,38E,663"});
+  const ProgramRun reversed = RunMirk({"info", romPath, "--offsets", "2A88,0,5610,38E,663"});
   EXPECT_NE(reversed.out.find("\nMaximum is 8 bits.\n"), std::string::npos) << reversed.out;
 }
 
@@ -360,7 +400,7 @@ TEST_P(BadOffsets, AreRefusedWithTheirMessage) {
     std::vector<std::string> args{command, romPath};
     if (std::string(command) == "import") args.insert(args.end(), {"--level", "1", Path("none.mirk")});
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const MirkRun run = RunMirk(args);
+    const ProgramRun run = RunMirk(args);
     EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << command;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("mirk: ", 0), 0u);
@@ -390,66 +430,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
   const std::string missing = Path("missing.nes");
-  const MirkRun noRom = RunMirk({"render", missing, "--level", "1", "--out", Path("a.png")});
+  const ProgramRun noRom = RunMirk({"render", missing, "--level", "1", "--out", Path("a.png")});
   EXPECT_EQ(noRom.exitStatus, 1);
   EXPECT_EQ(noRom.err, "mirk: " + missing + ": cannot open (No such file or directory)\n");
 
-  const MirkRun intoFolder = RunMirk({"render", romPath, "--level", "1", "--out", folder});
+  const ProgramRun intoFolder = RunMirk({"render", romPath, "--level", "1", "--out", folder});
   EXPECT_EQ(intoFolder.exitStatus, 1);
   EXPECT_EQ(intoFolder.err, "mirk: " + folder + ": cannot write (it is a folder)\n");
 
   // A disk that fills up: the old picture stays, and no temporary file is left behind.
   WriteFileBytes(Path("old.png"), "old", 3);
-  const MirkRun full = RunMirk({"render", romPath, "--level", "1", "--out", Path("old.png"), "--scale", "4"}, 512);
+  const ProgramRun full = RunMirk({"render", romPath, "--level", "1", "--out", Path("old.png"), "--scale", "4"}, FileSizeLimited(512));
   EXPECT_EQ(full.exitStatus, 1);
   EXPECT_EQ(full.err.rfind("mirk: " + Path("old.png") + ": cannot write", 0), 0u) << full.err;
   EXPECT_EQ(Text(ReadFileBytes(Path("old.png"))), "old");
 
-  const MirkRun noFile = RunMirk({"import", romPath, "--level", "1", Path("none.mirk")});
+  const ProgramRun noFile = RunMirk({"import", romPath, "--level", "1", Path("none.mirk")});
   EXPECT_EQ(noFile.exitStatus, 1);
   EXPECT_EQ(noFile.err, "mirk: " + Path("none.mirk") + ": cannot open (No such file or directory)\n");
-  const MirkRun folderAsFile = RunMirk({"import", romPath, "--level", "1", folder});
+  const ProgramRun folderAsFile = RunMirk({"import", romPath, "--level", "1", folder});
   EXPECT_EQ(folderAsFile.exitStatus, 1);
   EXPECT_EQ(folderAsFile.err, "mirk: " + folder + ": cannot read (it is a folder)\n");
 
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "old.png"}));
   EXPECT_EQ(ReadFileBytes(romPath), rom);
 }
-
-TEST(MirkRomUsage, HelpListsEveryCommand) {
-  const MirkRun help = RunMirk({"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  for (const char* command : {"info", "dump", "render", "sheet", "export", "import", "demo", "patch"}) {
-    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
-    const MirkRun own = RunMirk({command, "--help"});
-    EXPECT_EQ(own.exitStatus, 0);
-    EXPECT_EQ(own.out.rfind(std::string("Usage: mirk ") + command, 0), 0u) << own.out;
-  }
-}
-
-class WrongRomUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(WrongRomUsage, PrintsTheUsageTextAndExitsTwo) {
-  const MirkRun run = RunMirk(GetParam());
-  EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Usage: mirk " + GetParam()[0]), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mirk, WrongRomUsage,
-    ::testing::Values(std::vector<std::string>{"info"}, std::vector<std::string>{"info", "a.nes", "b.nes"},
-                      std::vector<std::string>{"dump", "a.nes", "--level", "0"},
-                      std::vector<std::string>{"dump", "a.nes", "--level", "51"},
-                      std::vector<std::string>{"render", "a.nes", "--out", "a.png"},
-                      std::vector<std::string>{"render", "a.nes", "--level", "1"},
-                      std::vector<std::string>{"render", "a.nes", "--level", "1", "--out", "a.png", "--scale", "9"},
-                      std::vector<std::string>{"sheet", "a.nes", "--out", "a.png", "--scale", "x"},
-                      std::vector<std::string>{"export", "a.nes", "--level", "1"},
-                      std::vector<std::string>{"export", "a.nes", "--all", "--dir", "d", "--level", "1"},
-                      std::vector<std::string>{"import", "a.nes", "--level", "1"},
-                      std::vector<std::string>{"import", "a.nes", "--all"},
-                      std::vector<std::string>{"import", "a.nes", "--all", "--dir", "d", "extra.mirk"},
-                      std::vector<std::string>{"demo"}, std::vector<std::string>{"demo", "a.nes", "--fast"}));
 
 }  // namespace

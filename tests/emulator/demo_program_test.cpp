@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../expander/run_program.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 #include "core/file_io.h"
 #include "demo/demo_rom.h"
 #include "fceux_run.h"
@@ -155,8 +156,8 @@ RomUnderTest WriteDemo(const fs::path& folder, int testLevelNumber) {
 }
 
 RomUnderTest Expand(const RomUnderTest& source) {
-  const RunResult run = RunProgram(kBrimmer, {source.path});
-  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  const ProgramRun run = RunProgram(kBrimmer, {source.path});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
   return {source.path.substr(0, source.path.size() - 4) + "_expanded.nes", kExpandedOffsets};
 }
 
@@ -258,15 +259,10 @@ void PrintTo(const EmulatorCase& c, std::ostream* os) { *os << c.name; }
 
 class DemoProgram : public testing::TestWithParam<EmulatorCase> {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/mirk-emulator-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder_ = name;
-    fs::create_directories(kScreenshots);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { fs::create_directories(kScreenshots); }
 
-  fs::path folder_;
+  ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 std::vector<View> Repeat(const View& view, int frames) { return std::vector<View>(frames, view); }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../expander/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -67,18 +67,17 @@ EmulatorRun RunInEmulator(const std::string& romPath, const std::string& steps,
   RunOptions options;
   options.environment = {"HOME=" + home, "MIRK_EMU_OUT=" + output, "MIRK_EMU_STEPS=" + steps,
                          "MIRK_EMU_SHOTS=" + screenshotFolder, "SDL_AUDIODRIVER=dummy"};
-  options.withStandardError = true;
   options.timeoutSeconds = kTimeoutSeconds;
   options.killPidFile = pidFile;
   // The shell writes its own id and becomes fceux, so a hung emulator is ended by its id.
-  const RunResult result = RunProgram(
+  const ProgramRun result = RunProgram(
       "/usr/bin/xvfb-run",
       {"-a", "sh", "-c", "echo $$ >\"$0\"; exec \"$1\" --loadlua \"$2\" \"$3\"", pidFile, kEmulator,
        kScript, romPath},
       options);
 
   EmulatorRun run;
-  run.log = result.output;
+  run.log = result.out + result.err;
   ReadOutput(output, &run);
   if (result.timedOut) run.error = "fceux did not end within " + std::to_string(kTimeoutSeconds) + " s";
   return run;

@@ -1,7 +1,6 @@
 // Brimmer run as a user runs it, on small sources of our own, in a fresh folder per test.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +13,14 @@
 #include <vector>
 
 #include "rom/rom_offsets.h"
-#include "run_program.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBrimmer = std::string(MIRK_BUILD_DIR) + "/Brimmer";
+const std::string kBrimmer = BuiltProgram("Brimmer");
 
 constexpr std::size_t kSourceSize = 24592;    // header, one 16 KB PRG bank, one 8 KB CHR bank
 constexpr std::size_t kExpandedSize = 40976;  // header, two PRG banks, the CHR bank
@@ -53,23 +53,12 @@ std::vector<uint8_t> ExpectedImage(const std::vector<uint8_t>& file) {
   return image;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
+std::vector<uint8_t> ReadBytes(const fs::path& path) { return ReadFileBytes(path.string()); }
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) { WriteFileBytes(path.string(), bytes); }
 
 std::set<std::string> FolderEntries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
+  const std::vector<std::string> names = ::FolderEntries(folder.string());
+  return std::set<std::string>(names.begin(), names.end());
 }
 
 // Compares images so that a failure names the first offset that differs.
@@ -84,14 +73,8 @@ void ExpectSameImage(const std::vector<uint8_t>& expected, const std::vector<uin
 
 class ExpanderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "brimmer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 struct SizeCase {
@@ -106,10 +89,10 @@ TEST_P(ExpandedImageTest, EveryByteFollowsTheLayout) {
   const std::vector<uint8_t> source = PatternBytes(GetParam().sourceSize);
   WriteBytes(folder_ / "game.nes", source);
 
-  const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+  const ProgramRun run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
 
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.out, "");
   ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "game_expanded.nes"));
   EXPECT_EQ(ReadBytes(folder_ / "game.nes"), source);
 }
@@ -180,10 +163,10 @@ TEST_P(OutputNameTest, OutputLandsBesideTheSource) {
 
   RunOptions options;
   options.workingDirectory = folder_.string();
-  const RunResult run = RunProgram(kBrimmer, {GetParam().source}, options);
+  const ProgramRun run = RunProgram(kBrimmer, {GetParam().source}, options);
 
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.out, "");
   const fs::path expanded = folder_ / GetParam().expanded;
   EXPECT_EQ(FolderEntries(source.parent_path()),
             (std::set<std::string>{source.filename().string(), expanded.filename().string()}));
@@ -210,10 +193,10 @@ TEST_F(ExpanderTest, UsageNamesTheProgramAsInvoked) {
     RunOptions options;
     options.argv0 = argv0;
     options.workingDirectory = folder_.string();
-    const RunResult run = RunProgram(link.string(), {}, options);
+    const ProgramRun run = RunProgram(link.string(), {}, options);
 
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.output, "usage:  " + argv0 + " <srcfile>\n");
+    EXPECT_EQ(run.out, "usage:  " + argv0 + " <srcfile>\n");
     EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Expand Rom"});
   }
 }
@@ -222,7 +205,7 @@ TEST_F(ExpanderTest, ArgumentsAfterTheSourceAreIgnored) {
   WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
   WriteBytes(folder_ / "other.nes", PatternBytes(kSourceSize));
 
-  const RunResult run = RunProgram(
+  const ProgramRun run = RunProgram(
       kBrimmer, {(folder_ / "game.nes").string(), (folder_ / "other.nes").string(), "-v"});
 
   EXPECT_EQ(run.exitStatus, 0);
@@ -258,14 +241,14 @@ TEST_F(ExpanderTest, SourceThatCannotBeReadWritesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RunOptions options;
-    options.withStandardError = true;
     options.timeoutSeconds = 30;
-    const RunResult run = RunProgram(kBrimmer, {(folder_ / c.name).string()}, options);
+    const ProgramRun run = RunProgram(kBrimmer, {(folder_ / c.name).string()}, options);
 
     EXPECT_EQ(run.exitStatus, 1);
     std::string shown = (folder_ / c.name).string();
     if (const std::size_t newline = shown.find('\n'); newline != std::string::npos) shown.replace(newline, 1, "\\n");
-    EXPECT_EQ(run.output, kUnableToOpen + "Brimmer: " + shown + ": " + c.reason + "\n");
+    EXPECT_EQ(run.out, kUnableToOpen);
+    EXPECT_EQ(run.err, "Brimmer: " + shown + ": " + c.reason + "\n");
     EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"folder.nes", "pipe.nes"}));
   }
 }
@@ -302,10 +285,10 @@ TEST_F(ExpanderTest, FolderInTheOutputsPlaceIsLeftAlone) {
   fs::create_directory(folder_ / "game_expanded.nes");
   WriteBytes(folder_ / "game_expanded.nes" / "keep", {1, 2, 3});
 
-  const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+  const ProgramRun run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
 
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.output, kUnableToCreate);
+  EXPECT_EQ(run.out, kUnableToCreate);
   EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes"}));
   EXPECT_EQ(ReadBytes(folder_ / "game_expanded.nes" / "keep"), (std::vector<uint8_t>{1, 2, 3}));
 }
@@ -315,10 +298,10 @@ TEST_F(ExpanderTest, FolderThatTakesNoNewFiles) {
   const fs::path source = "/proc/version";
   if (ReadBytes(source).empty()) GTEST_SKIP() << "no readable " << source;
 
-  const RunResult run = RunProgram(kBrimmer, {source.string()});
+  const ProgramRun run = RunProgram(kBrimmer, {source.string()});
 
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.output, kUnableToCreate);
+  EXPECT_EQ(run.out, kUnableToCreate);
   EXPECT_FALSE(fs::exists("/proc/version_expanded.nes"));
 }
 
@@ -338,10 +321,10 @@ TEST_F(ExpanderTest, FailedWriteLeavesNoPartialImageAndKeepsTheEarlierOne) {
       entries.insert("game_expanded.nes");
     }
 
-    const RunResult run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()}, options);
+    const ProgramRun run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()}, options);
 
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output, kUnableToWrite);
+    EXPECT_EQ(run.out, kUnableToWrite);
     EXPECT_EQ(FolderEntries(folder_), entries);
     if (earlierOutput) {
       EXPECT_EQ(ReadBytes(folder_ / "game_expanded.nes"), earlier);

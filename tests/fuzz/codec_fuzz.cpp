@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "level/bit_stream.h"
 #include "level/level_set.h"
+#include "tests/support/row_codings.h"
 
 namespace {
 
@@ -33,69 +33,6 @@ void CheckValid(const LevelSet& set) {
   }
 }
 
-// How one row of an encoded stream was written: its mode and the table it carries, if any.
-struct RowCoding {
-  int entries = 0;  // 2 for a two-value row, 4 for a four-value row, 0 otherwise
-  uint8_t table[4] = {};
-};
-
-// Walks a stream the encoder wrote and records every row's coding.
-std::vector<RowCoding> ReadRowCodings(uint8_t* data, int32_t length) {
-  std::vector<RowCoding> rows;
-  BitStream in(data, length);
-  for (int l = 0; l < kLevelCount; ++l) {
-    for (int y = 0; y < kRows; ++y) {
-      RowCoding row;
-      switch (in.ReadBits(2)) {
-        case 0:
-          while (in.ReadBit()) {
-            in.ReadBits(5);
-            in.ReadBits(3);
-          }
-          in.ReadBits(3);
-          break;
-        case 1:
-          row.entries = 2;
-          for (int i = 0; i < 2; ++i) row.table[i] = in.ReadBits(3);
-          for (int x = 0; x < kColumns; ++x) in.ReadBit();
-          break;
-        case 2:
-          while (in.ReadBit()) {
-            in.ReadBits(3);
-            in.ReadBits(5);
-          }
-          break;
-        default:
-          if (in.ReadBit()) {
-            for (int x = 0; x < kColumns; ++x) in.ReadBits(3);
-          } else {
-            row.entries = 4;
-            for (int i = 0; i < 4; ++i) row.table[i] = in.ReadBits(3);
-            for (int x = 0; x < kColumns; ++x) in.ReadBits(2);
-          }
-      }
-      rows.push_back(row);
-    }
-    int count = in.ReadBits(3);
-    if (count == 0) count = 1;
-    for (int i = 0; i < 2 * count + 2; ++i) in.ReadBits(5);
-  }
-  return rows;
-}
-
-bool IsSpriteCell(const LevelRecord& r, int x, int y) {
-  if (r.singleX == x && r.singleY == y) return true;
-  for (int s = 0; s < r.groupCount; ++s)
-    if (r.groupX[s] == x && r.groupY[s] == y) return true;
-  return false;
-}
-
-bool InTable(const RowCoding& row, uint8_t kind) {
-  for (int i = 0; i < row.entries; ++i)
-    if (row.table[i] == kind) return true;
-  return false;
-}
-
 void CheckRoundTrip(const LevelSet& written, const LevelSet& decoded,
                     const std::vector<RowCoding>& rows) {
   for (int l = 0; l < kLevelCount; ++l) {
@@ -105,12 +42,7 @@ void CheckRoundTrip(const LevelSet& written, const LevelSet& decoded,
     for (int s = 0; s < a.groupCount; ++s) Check(a.groupX[s] == b.groupX[s] && a.groupY[s] == b.groupY[s]);
     Check(a.singleX == b.singleX && a.singleY == b.singleY);
     for (int y = 0; y < kRows; ++y) {
-      const RowCoding& row = rows[l * kRows + y];
-      for (int x = 0; x < kColumns; ++x) {
-        if (a.cells[y][x] == b.cells[y][x]) continue;
-        Check(row.entries != 0 && IsSpriteCell(a, x, y) && !InTable(row, a.cells[y][x]) &&
-              b.cells[y][x] == row.table[0]);
-      }
+      for (int x = 0; x < kColumns; ++x) Check(b.cells[y][x] == KindAfterRoundTrip(a, rows[l * kRows + y], x, y));
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@
 #include "gui_support.h"
 #include "offset_dlg_support.h"
 #include "render/tile_pixels.h"
-#include "tests/corpus/bad_inputs.h"
+#include "tests/support/bad_inputs.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ class CorpusTest : public EditorTest {
     folder = Utf8(TestFolder());
     rom = folder + "/" + corpus::kCorpusRomName;
     offsetsFile = Utf8(ConfigFolderOfTests()) + "/LevelsOffsets.cfg";
-    corpus::WriteBytes(rom, corpus::MakeCorpusRom());
+    WriteFileBytes(rom, corpus::MakeCorpusRom());
   }
 
   // The editor holds the good ROM, loaded with the "Original" offsets.
@@ -99,7 +98,7 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
       LoadGoodRom();
       const std::string input = folder + "/input.nes";
       row.make(input);
-      corpus::WriteText(offsetsFile, corpus::OffsetsEntry(0, "input.nes", row.offsets));
+      WriteFileText(offsetsFile, corpus::OffsetsEntry(0, "input.nes", row.offsets));
       const corpus::Fingerprint inputBefore = corpus::FingerprintOf(input);
       const corpus::Fingerprint offsetsBefore = corpus::FingerprintOf(offsetsFile);
 
@@ -180,25 +179,13 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
   }
 }
 
-std::vector<BadInput> EditorRows() {
-  std::vector<BadInput> rows;
-  for (BadInput& row : corpus::BadInputs())
-    if (row.editor != Outcome::NotApplicable) rows.push_back(std::move(row));
-  return rows;
-}
-
-std::string RowName(const testing::TestParamInfo<BadInput>& info) {
-  std::string name;
-  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(BadInputs, EditorCorpusTest, testing::ValuesIn(EditorRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(BadInputs, EditorCorpusTest, testing::ValuesIn(corpus::RowsFor(&BadInput::editor)),
+                         corpus::RowName);
 
 // A preferences file with the lines that trouble the toolkit's configuration reader (an empty
 // key, no '=', a broken group) still gives the keys it holds, without an assertion.
 TEST_F(CorpusTest, APreferencesFileOfGarbageLinesStillGivesItsKeys) {
-  corpus::WriteText(Utf8(ConfigFolderOfTests()) + "/MirkToller.cfg",
+  WriteFileText(Utf8(ConfigFolderOfTests()) + "/MirkToller.cfg",
                     "=\n=x\n[\n[]\n]\nno equals sign\n\\\n0_OffsetDlg=1\n");
   RestartEditor();
   EXPECT_EQ(App().Prefs().offsetDlgAtStart, 1);

@@ -1,6 +1,5 @@
 // The demo ROM that `mirk demo` writes, opened as a user opens it: its level 1 drawn and saved as
 // build/screenshots/demo-level-1.png for a person to look at.
-#include <cstdlib>
 #include <set>
 
 #include <wx/filename.h>
@@ -9,6 +8,7 @@
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "offset_dlg_support.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ using DemoRomTest = EditorTest;
 
 TEST_F(DemoRomTest, LevelOneOfTheDemoRomIsDrawnFromItsTiles) {
   const wxString rom = wxFileName(TestFolder(), "demo.nes").GetFullPath();
-  const std::string command =
-      std::string(MIRK_BUILD_DIR) + "/mirk demo '" + std::string(rom.utf8_str()) + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const ProgramRun demo = RunMirk({"demo", std::string(rom.utf8_str())});
+  ASSERT_EQ(demo.exitStatus, 0) << demo.err;
 
   FileSelectorAnswers answers({rom});
   std::vector<wxString> shown;

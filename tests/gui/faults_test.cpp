@@ -14,8 +14,8 @@
 
 #include "offset_dlg_support.h"
 #include "saving_support.h"
-#include "tests/corpus/bad_inputs.h"
-#include "tests/corpus/long_streams.h"
+#include "tests/support/bad_inputs.h"
+#include "tests/support/long_streams.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(FaultsTest, RefusedStoredOffsetsOpenTheDialogToCorrectThem) {
   RomOffsets stored = kOriginalOffsets;
   stored.Palette = -1;
   const std::string offsetsFile = Utf8Path(ConfigFolderOfTests()) + "/LevelsOffsets.cfg";
-  corpus::WriteText(offsetsFile, corpus::OffsetsEntry(0, "negative.nes", stored));
+  WriteFileText(offsetsFile, corpus::OffsetsEntry(0, "negative.nes", stored));
 
   RomOffsets shown{};
   ShownMessage message;
@@ -163,7 +163,7 @@ TEST_F(FaultsTest, AHugeConfigurationFileIsLeftAloneAndNotUsed) {
   const std::string prefs = Utf8Path(ConfigFolderOfTests()) + "/MirkToller.cfg";
   const std::string offsets = Utf8Path(ConfigFolderOfTests()) + "/LevelsOffsets.cfg";
   for (const std::string& file : {prefs, offsets}) {
-    corpus::WriteText(file, "0_OffsetDlg=1\n0_Name=generated.nes\n");
+    WriteFileText(file, "0_OffsetDlg=1\n0_Name=generated.nes\n");
     ASSERT_EQ(::truncate(file.c_str(), 100 << 20), 0);
   }
   const corpus::Fingerprint prefsBefore = corpus::FingerprintOf(prefs);
@@ -211,7 +211,7 @@ TEST_F(FaultsTest, ARomNameThatIsNotUtf8IsOpened) {
   MakeLevels(&levels, 4);
   MakeGraphics(&chr, &palette, 4);
   const std::vector<uint8_t> image = MakeRomImage(levels, chr, palette);
-  corpus::WriteBytes(name, image);
+  WriteFileBytes(name, image);
   char program[] = "MirkToller";
   std::string argument = name;
   char* argv[] = {program, argument.data(), nullptr};

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
@@ -27,12 +25,6 @@ namespace {
 
 wxString g_configFolder;
 wxString g_testFolder;
-
-wxString MakeTempFolder(const char* prefix) {
-  std::string pattern = std::string(wxFileName::GetTempDir().utf8_str()) + "/" + prefix + "XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  return wxString::FromUTF8(pattern.c_str());
-}
 
 void EmptyFolder(const wxString& folder) {
   wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
@@ -94,56 +86,6 @@ bool CloseEditor() {
   if (wxTopLevelWindows.Find(App().frame) != nullptr) return false;
   App().frame = nullptr;
   return true;
-}
-
-void MakeLevels(LevelSet* levels, unsigned seed) {
-  std::mt19937 random(seed);
-  levels->Reset();
-  for (int level = 0; level < kLevelCount; ++level) {
-    LevelRecord& record = levels->Level(level);
-    for (auto& row : record.cells) {
-      for (int x = 0; x < kColumns;) {
-        const uint8_t kind = static_cast<uint8_t>(random() % kTileKinds);
-        for (int run = 1 + static_cast<int>(random() % 6); run > 0 && x < kColumns; --run) row[x++] = kind;
-      }
-    }
-    record.groupCount = static_cast<uint8_t>(1 + random() % kMaxGroupSprites);
-    for (int i = 0; i < record.groupCount; ++i) {
-      record.groupX[i] = static_cast<uint8_t>(4 * i + 1);  // apart from each other and row 13
-      record.groupY[i] = static_cast<uint8_t>(random() % 13);
-    }
-    record.singleX = static_cast<uint8_t>(random() % kColumns);
-    record.singleY = 13;
-  }
-}
-
-void MakeGraphics(std::vector<uint8_t>* chr, std::vector<uint8_t>* palette, unsigned seed) {
-  std::mt19937 random(seed);
-  chr->resize(640);
-  for (auto& byte : *chr) byte = static_cast<uint8_t>(random());
-  palette->resize(32);
-  for (auto& byte : *palette) byte = static_cast<uint8_t>(random() % 0x40);
-}
-
-std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& chr,
-                                  const std::vector<uint8_t>& palette, const RomOffsets& offsets) {
-  const int32_t end = std::max({offsets.LevStop, offsets.Graphic + 640, offsets.Palette + 32,
-                                offsets.TstLvlNum + 1});
-  std::vector<uint8_t> rom(static_cast<std::size_t>(end), 0);
-  rom[0] = 'N', rom[1] = 'E', rom[2] = 'S', rom[3] = 0x1A;
-  const int32_t length = offsets.LevStop - offsets.LevStrt;
-  const int32_t bits = levels.Encode(rom.data() + offsets.LevStrt, length);
-  if (bits > 8 * length) throw std::runtime_error("generated levels do not fit their region");
-  std::copy(chr.begin(), chr.end(), rom.begin() + offsets.Graphic);
-  std::copy(palette.begin(), palette.end(), rom.begin() + offsets.Palette);
-  rom[offsets.TstLvlNum] = 1;
-  return rom;
-}
-
-void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(std::string(path.utf8_str()), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.good()) throw std::runtime_error("cannot write " + std::string(path.utf8_str()));
 }
 
 wxString LoadGeneratedRom(unsigned seed, const wxString& name,
@@ -219,8 +161,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 
   // Never touch a user's configuration: everything goes into temporary folders.
-  g_configFolder = MakeTempFolder("mirk-gui-config-");
-  g_testFolder = MakeTempFolder("mirk-gui-files-");
+  ScratchFolder configFolder, testFolder;
+  g_configFolder = wxString::FromUTF8(configFolder.path().c_str());
+  g_testFolder = wxString::FromUTF8(testFolder.path().c_str());
   OverrideConfigFolder(g_configFolder);
   setenv("XDG_CONFIG_HOME", g_configFolder.utf8_str(), 1);
 
@@ -248,7 +191,5 @@ int main(int argc, char** argv) {
   }
   wxTheApp->OnExit();
   wxEntryCleanup();
-  wxFileName::Rmdir(g_configFolder, wxPATH_RMDIR_RECURSIVE);
-  wxFileName::Rmdir(g_testFolder, wxPATH_RMDIR_RECURSIVE);
   return result;
 }

@@ -23,6 +23,9 @@
 #include "editor/mirk_app.h"
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
+#include "tests/support/files.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/rom_image.h"
 
 class wxWindow;
 
@@ -113,16 +116,10 @@ void RestartEditor();
 // then null until the next RestartEditor), false when the close was refused.
 bool CloseEditor();
 
-// A level set made from `seed`: runs of tile kinds, group and single sprites in every level.
-void MakeLevels(LevelSet* levels, unsigned seed);
-// 640 CHR bytes and 32 palette bytes made from `seed`.
-void MakeGraphics(std::vector<uint8_t>* chr, std::vector<uint8_t>* palette, unsigned seed);
-// A ROM image laid out as `offsets` says, holding `levels` (encoded), chr and palette.
-std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& chr,
-                                  const std::vector<uint8_t>& palette,
-                                  const RomOffsets& offsets = kExpandedOffsets);
-// Writes `bytes` to `path`; fails the test when it cannot.
-void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes);
+// Writes `bytes` to `path`; throws (failing the test) when it cannot.
+inline void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& bytes) {
+  WriteFileBytes(std::string(path.utf8_str()), bytes);
+}
 
 // Writes a generated ROM (levels and graphics from `seed`, Expanded layout) into the test's
 // folder and puts the editor into the loaded state with it. Returns the ROM's path. `shape`, when

@@ -125,7 +125,7 @@ TEST_F(LevelFilesTest, ExportAllWithoutTheFolderWritesNothing) {
 
 TEST_F(LevelFilesTest, ExportAllWritesEveryLevelAndReplacesOldFiles) {
   ASSERT_TRUE(wxFileName::Mkdir("Levels"));
-  WriteFileBytes("Levels/Level 50.mirk", Bytes(1000, 9));
+  WriteFileBytes(std::string("Levels/Level 50.mirk"), Bytes(1000, 9));
   SendCommand(kIdExportAllLevels);
   for (int i = 0; i < kLevelCount; ++i) {
     uint8_t expected[kLevelFileSize];

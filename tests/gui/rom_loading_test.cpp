@@ -25,13 +25,11 @@ struct GeneratedRom {
 GeneratedRom MakeRom(unsigned seed, const wxString& name, const RomOffsets& layout,
                      std::size_t keepBytes = SIZE_MAX) {
   GeneratedRom rom;
-  MakeLevels(rom.levels.get(), seed);
-  // The 5506 bytes of the shipped layout hold plainer levels: rows 3 to 14 of one kind each.
-  if (layout.LevStop - layout.LevStrt < 16384) {
-    for (int level = 0; level < kLevelCount; ++level)
-      for (int y = 2; y < kRows; ++y)
-        std::memset(rom.levels->Level(level).cells[y], (level + y) % kTileKinds, kColumns);
-  }
+  // The 5506 bytes of the shipped layout hold plainer levels.
+  if (layout.LevStop - layout.LevStrt < 16384)
+    MakeFittingLevels(rom.levels.get(), seed);
+  else
+    MakeLevels(rom.levels.get(), seed);
   std::vector<uint8_t> chr, palette;
   MakeGraphics(&chr, &palette, seed);
   std::vector<uint8_t> image = MakeRomImage(*rom.levels, chr, palette, layout);

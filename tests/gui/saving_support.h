@@ -2,8 +2,6 @@
 // Helpers of the tests of saving, the test run and level files.
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +14,7 @@
 using Bytes = std::vector<uint8_t>;
 
 // The bytes of a file; none for a folder or a missing file.
-inline Bytes ReadFileBytes(const wxString& path) {
-  if (!wxFileName::FileExists(path)) return {};
-  std::ifstream in(std::string(path.fn_str()), std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+inline Bytes ReadFileBytes(const wxString& path) { return ReadFileBytes(std::string(path.fn_str())); }
 
 // A menu command or a button of the main window, as the user gives it.
 inline void SendCommand(int id) {

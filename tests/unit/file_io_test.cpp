@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,27 +63,17 @@ int AsUserBoundByPermissions(const std::function<int()>& body) {
 class FileIoTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "file_io-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
   }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder);
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  void TearDown() override { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+  std::vector<std::string> Entries() const { return FolderEntries(folder); }
   ReplaceResult Replace(const fs::path& path, const Bytes& bytes) {
     return ReplaceFile(path.string(), bytes.data(), bytes.size(), &error);
   }
 
-  fs::path folder;
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path();
   std::string error;
 };
 

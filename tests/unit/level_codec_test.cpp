@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "level/bit_stream.h"
 #include "level/level_set.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/row_codings.h"
 #include "tests/unit/bit_text.h"
 
 namespace {
@@ -310,86 +311,11 @@ TEST(LevelEncoder, SuccessiveCallsGoFromRawToFourValueToTwoValue) {
   EXPECT_EQ(totals[3], totals[2]);
 }
 
-// A random level set with every row coding, crowded sprite rows and hidden tiles.
-void RandomLevels(std::mt19937& random, LevelSet& levels) {
-  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  levels.Reset();
-  for (int l = 0; l < kLevelCount; ++l) {
-    LevelRecord& level = levels.Level(l);
-    for (auto& row : level.cells) {
-      const int style = pick(6);
-      const int kindChoices[] = {1, 2, 3 + pick(2), 8, 8, 1};
-      const int kinds = kindChoices[style];
-      uint8_t palette[4];
-      for (uint8_t& p : palette) p = static_cast<uint8_t>(pick(8));
-      for (int x = 0; x < kColumns; ++x) {
-        if (style == 4)
-          row[x] = pick(5) == 0 ? static_cast<uint8_t>(pick(8)) : 0;  // sparse
-        else if (style == 5)
-          row[x] = x > 0 && pick(4) != 0 ? row[x - 1] : static_cast<uint8_t>(pick(8));  // runs
-        else
-          row[x] = kinds == 8 ? static_cast<uint8_t>(pick(8)) : palette[pick(kinds)];
-      }
-    }
-    level.groupCount = static_cast<uint8_t>(1 + pick(7));
-    const int spriteRows[] = {pick(14), pick(14)};
-    for (int s = 0; s < kMaxGroupSprites; ++s) {  // free slots get junk too
-      level.groupX[s] = static_cast<uint8_t>(pick(kColumns));
-      level.groupY[s] = static_cast<uint8_t>(spriteRows[pick(2)]);
-    }
-    level.singleX = static_cast<uint8_t>(pick(kColumns));
-    level.singleY = static_cast<uint8_t>(spriteRows[pick(2)]);
-  }
-}
-
-// The table entries written for each two-value and four-value row, read back from the stream;
-// empty for the other rows.
-std::vector<std::vector<uint8_t>> RowTables(std::vector<uint8_t>& bytes) {
-  std::vector<std::vector<uint8_t>> tables;
-  BitStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
-  for (int l = 0; l < kLevelCount; ++l) {
-    for (int y = 0; y < kRows; ++y) {
-      std::vector<uint8_t> table;
-      switch (stream.ReadBits(2)) {
-        case 0:
-          while (stream.ReadBit() != 0) stream.ReadBits(5), stream.ReadBits(3);
-          stream.ReadBits(3);
-          break;
-        case 1:
-          for (int i = 0; i < 2; ++i) table.push_back(stream.ReadBits(3));
-          for (int x = 0; x < kColumns; ++x) stream.ReadBit();
-          break;
-        case 2:
-          while (stream.ReadBit() != 0) stream.ReadBits(3), stream.ReadBits(5);
-          break;
-        default:
-          if (stream.ReadBit() != 0) {
-            for (int x = 0; x < kColumns; ++x) stream.ReadBits(3);
-          } else {
-            for (int i = 0; i < 4; ++i) table.push_back(stream.ReadBits(3));
-            for (int x = 0; x < kColumns; ++x) stream.ReadBits(2);
-          }
-      }
-      tables.push_back(table);
-    }
-    int count = stream.ReadBits(3);
-    for (int i = 0; i < 2 * std::max(count, 1) + 2; ++i) stream.ReadBits(5);
-  }
-  return tables;
-}
-
-bool IsSpriteCell(const LevelRecord& level, int x, int y) {
-  if (level.singleX == x && level.singleY == y) return true;
-  for (int s = 0; s < level.groupCount; ++s)
-    if (level.groupX[s] == x && level.groupY[s] == y) return true;
-  return false;
-}
-
 TEST(LevelCodecProperty, DecodingWhatEncodeWroteGivesBackTheLevels) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 150; ++round) {
     LevelSet levels;
-    RandomLevels(random, levels);
+    MakeEveryCodingLevels(random, &levels);
     const int calls = 1 + round % 3;
     std::vector<uint8_t> buffer;
     int32_t bits = 0;
@@ -402,7 +328,7 @@ TEST(LevelCodecProperty, DecodingWhatEncodeWroteGivesBackTheLevels) {
       ASSERT_EQ(std::memcmp(counted.Record(0), levels.Record(0), kLevelSetSize), 0);
     }
     buffer.resize((bits + 7) / 8);
-    const std::vector<std::vector<uint8_t>> tables = RowTables(buffer);
+    const std::vector<RowCoding> codings = ReadRowCodings(buffer.data(), static_cast<int32_t>(buffer.size()));
     LevelSet decoded;
     decoded.Decode(buffer.data(), static_cast<int32_t>(buffer.size()));
     for (int l = 0; l < kLevelCount; ++l) {
@@ -416,15 +342,9 @@ TEST(LevelCodecProperty, DecodingWhatEncodeWroteGivesBackTheLevels) {
       ASSERT_EQ(out.singleX, in.singleX);
       ASSERT_EQ(out.singleY, in.singleY);
       for (int y = 0; y < kRows; ++y) {
-        const std::vector<uint8_t>& table = tables[l * kRows + y];
         for (int x = 0; x < kColumns; ++x) {
-          uint8_t expected = in.cells[y][x];
-          // A sprite's cell outside the row's table decodes as entry 0.
-          if (!table.empty() && IsSpriteCell(in, x, y) &&
-              std::find(table.begin(), table.end(), expected) == table.end()) {
-            expected = table[0];
-          }
-          ASSERT_EQ(out.cells[y][x], expected) << "round " << round << " level " << l << " cell " << x << "," << y;
+          ASSERT_EQ(out.cells[y][x], KindAfterRoundTrip(in, codings[l * kRows + y], x, y))
+              << "round " << round << " level " << l << " cell " << x << "," << y;
         }
       }
     }
@@ -434,7 +354,7 @@ TEST(LevelCodecProperty, DecodingWhatEncodeWroteGivesBackTheLevels) {
 TEST(LevelEncoder, ShortBufferGetsTheStreamStartAndTheFullTotal) {
   std::mt19937 random(7);
   LevelSet levels;
-  RandomLevels(random, levels);
+  MakeEveryCodingLevels(random, &levels);
   LevelSet copy = levels;
   std::vector<uint8_t> full(kLongestStreamBytes, 0);
   const int32_t bits = levels.Encode(full.data(), static_cast<int32_t>(full.size()));

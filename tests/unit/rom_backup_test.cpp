@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,13 +35,9 @@ std::vector<std::string> Entries(const fs::path& folder) {
 class RomBackup : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("mirk_backup_test_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     rom = (folder / "demo.nes").string();
     WriteAll(rom, contents);
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::string Backup() {
     std::string path, error, warning;
@@ -48,7 +46,8 @@ class RomBackup : public ::testing::Test {
     return path;
   }
 
-  fs::path folder;
+  ScratchFolder scratch;
+  const fs::path folder = scratch.path();
   std::string rom;
   Bytes contents{'N', 'E', 'S', 0x1A, 0, 1, 2};
 };

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "level/level_set.h"
-#include "tests/corpus/long_streams.h"
+#include "tests/support/long_streams.h"
 
 namespace {
 

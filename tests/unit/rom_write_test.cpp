@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/files.h"
 
 namespace {
 
@@ -98,23 +97,13 @@ TEST(StreamFits, ComparesWithTheRegionsBits) {
 
 class RomWriterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("mirk_rom_write_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    rom = (folder / "game file.nes").string();
-    std::ofstream(rom, std::ios::binary).write(reinterpret_cast<const char*>(original.data()),
-                                               static_cast<std::streamsize>(original.size()));
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void SetUp() override { WriteFileBytes(rom, original); }
 
-  Bytes Contents() const {
-    std::ifstream in(rom, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  Bytes Contents() const { return ReadFileBytes(rom); }
 
-  std::filesystem::path folder;
-  std::string rom;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
+  const std::string rom = scratch.Path("game file.nes");
   const Bytes original = Bytes(64, 0xAA);
   const Bytes three = {1, 2, 3};
 };

@@ -4,10 +4,12 @@
 // end in. Everything is generated here; nothing is downloaded. Toolkit-free and header-only.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,9 @@
 #include "level/level_file.h"
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
+#include "tests/support/files.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/rom_image.h"
 
 namespace corpus {
 
@@ -71,17 +76,6 @@ inline const char* kCorpusRomName = "corpus.nes";
 
 // ---- files -------------------------------------------------------------------------------------
 
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot create " + path);
-  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !ok) throw std::runtime_error("cannot write " + path);
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 // Reads `size` bytes at `offset`; what lies beyond the file's end stays 0.
 inline std::vector<uint8_t> ReadRegion(const std::string& path, int64_t offset, std::size_t size) {
   std::vector<uint8_t> bytes(size, 0);
@@ -130,55 +124,13 @@ inline Fingerprint FingerprintOf(const std::string& path) {
 
 // ---- generated content -------------------------------------------------------------------------
 
-inline std::vector<uint8_t> RandomBytes(std::size_t n, uint32_t seed) {
-  std::vector<uint8_t> bytes(n);
-  for (uint8_t& b : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    b = static_cast<uint8_t>(seed >> 24);
-  }
-  return bytes;
-}
-
-// 50 levels with every row coding and sprites in all places, made from `seed`.
-inline void MakeLevels(LevelSet* levels, uint32_t seed) {
-  levels->Reset();
-  const std::vector<uint8_t> noise = RandomBytes(kLevelCount * 400, seed);
-  for (int l = 0; l < kLevelCount; ++l) {
-    LevelRecord& r = levels->Level(l);
-    const uint8_t* n = &noise[static_cast<std::size_t>(l) * 400];
-    for (int y = 0; y < kRows; ++y)
-      for (int x = 0; x < kColumns; ++x)
-        r.cells[y][x] = static_cast<uint8_t>((y % 3 == 0 ? n[y] : x / (1 + y % 7) + n[y]) % 8);
-    r.groupCount = static_cast<uint8_t>(1 + n[14] % kMaxGroupSprites);
-    for (int s = 0; s < r.groupCount; ++s) {
-      r.groupX[s] = static_cast<uint8_t>(n[20 + s] % kColumns);
-      r.groupY[s] = static_cast<uint8_t>(n[30 + s] % kRows);
-    }
-    r.singleX = static_cast<uint8_t>(n[40] % kColumns);
-    r.singleY = static_cast<uint8_t>(n[41] % kRows);
-  }
-}
-
-// A ROM image of `size` bytes laid out as `offsets` says: an iNES header, the encoded levels,
-// CHR and palette bytes, test level number 1, random filler elsewhere.
+// A ROM image of `size` bytes laid out as `offsets` says: an iNES header, 50 levels made from
+// `seed`, CHR and palette bytes of any value, test level number 1, random filler elsewhere.
 inline std::vector<uint8_t> MakeRom(const RomOffsets& offsets, std::size_t size, uint32_t seed = 1) {
-  std::vector<uint8_t> rom = RandomBytes(size, seed + 100);
-  const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 2, 1};
-  std::memcpy(rom.data(), header, std::min<std::size_t>(size, 16));
   auto levels = std::make_unique<LevelSet>();
-  corpus::MakeLevels(levels.get(), seed);
-  const int32_t length = offsets.LevStop - offsets.LevStrt;
-  std::vector<uint8_t> stream(static_cast<std::size_t>(length), 0);
-  levels->Encode(stream.data(), length);
-  auto put = [&rom](int64_t at, const std::vector<uint8_t>& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (at + static_cast<int64_t>(i) < static_cast<int64_t>(rom.size())) rom[at + i] = bytes[i];
-  };
-  put(offsets.LevStrt, stream);
-  put(offsets.Graphic, RandomBytes(640, seed + 1));
-  put(offsets.Palette, RandomBytes(32, seed + 2));
-  put(offsets.TstLvlNum, {1});
-  return rom;
+  MakeFittingLevels(levels.get(), seed);
+  return MakeRomImage(*levels, RandomBytes(640, seed + 1), RandomBytes(32, seed + 2), offsets,
+                      RandomBytes(size, seed + 100));
 }
 
 // A ROM in the "Original" layout, exactly as long as its last region needs.
@@ -272,9 +224,9 @@ inline std::vector<BadInput> BadInputs() {
   };
 
   // ROMs.
-  rom("empty file", Outcome::Loaded, original, "", [](const std::string& p) { WriteBytes(p, {}); });
+  rom("empty file", Outcome::Loaded, original, "", [](const std::string& p) { WriteFileBytes(p, {}); });
   rom("5 bytes", Outcome::Loaded, original, "",
-      [](const std::string& p) { WriteBytes(p, {'N', 'E', 'S', 0x1A, 2}); });
+      [](const std::string& p) { WriteFileBytes(p, {'N', 'E', 'S', 0x1A, 2}); });
   rom("a folder", Outcome::Refused, original, "folder",
       [](const std::string& p) { ::mkdir(p.c_str(), 0755); });
   rom("a missing file", Outcome::Refused, original, "No such file", [](const std::string&) {});
@@ -297,58 +249,58 @@ inline std::vector<BadInput> BadInputs() {
         [at](const std::string& p) {
           std::vector<uint8_t> bytes = MakeCorpusRom();
           bytes.resize(static_cast<std::size_t>(at));
-          WriteBytes(p, bytes);
+          WriteFileBytes(p, bytes);
         });
   }
   rom("4 GB sparse file", Outcome::Loaded, original, "", [](const std::string& p) {
-    WriteBytes(p, MakeCorpusRom());
+    WriteFileBytes(p, MakeCorpusRom());
     if (::truncate(p.c_str(), int64_t{4} << 30) != 0) throw std::runtime_error("cannot truncate");
   });
   rom("4 GB sparse file, level data region of 2 GB", Outcome::Loaded,
       RomOffsets{expanded.LevStrt, 0x7FFFFFFF, expanded.Graphic, expanded.Palette, expanded.TstLvlNum},
       "", [](const std::string& p) {
-        WriteBytes(p, MakeRom(kExpandedOffsets, static_cast<std::size_t>(kExpandedOffsets.Graphic) + 640));
+        WriteFileBytes(p, MakeRom(kExpandedOffsets, static_cast<std::size_t>(kExpandedOffsets.Graphic) + 640));
         if (::truncate(p.c_str(), int64_t{4} << 30) != 0) throw std::runtime_error("cannot truncate");
       });
   rom("random bytes", Outcome::Loaded, original, "",
-      [](const std::string& p) { WriteBytes(p, RandomBytes(40000, 77)); });
+      [](const std::string& p) { WriteFileBytes(p, RandomBytes(40000, 77)); });
   rom("offsets far beyond the end", Outcome::Loaded,
       RomOffsets{0x70000000, 0x70001000, 0x7FFFF000, 0x7FFFFFF0, 0x7FFFFFFE}, "",
-      [](const std::string& p) { WriteBytes(p, MakeCorpusRom()); });
+      [](const std::string& p) { WriteFileBytes(p, MakeCorpusRom()); });
 
   // The editor's offsets file, tried with the good ROM.
   offsetsFile("offsets file of random bytes", Outcome::OffsetsIgnored, original, "",
-              [](const std::string& p) { WriteBytes(p, RandomBytes(65536, 5)); });
+              [](const std::string& p) { WriteFileBytes(p, RandomBytes(65536, 5)); });
   offsetsFile("offsets file of garbage lines", Outcome::OffsetsIgnored, original, "",
               [](const std::string& p) {
-                WriteText(p, std::string("[[[\n=\n==0_Name\n0_Name\n\\\n[0]\n0_Name=\"corpus.nes\n"
+                WriteFileText(p, std::string("[[[\n=\n==0_Name\n0_Name\n\\\n[0]\n0_Name=\"corpus.nes\n"
                                          "0_Name=corpus.nes\\\n\xff\xfe\x01\n") + std::string(3, '\0'));
               });
   offsetsFile("huge indexes", Outcome::OffsetsIgnored, original, "", [](const std::string& p) {
-    WriteText(p, OffsetsEntry(999, "corpus.nes", kExpandedOffsets) + "4294967296_Name=corpus.nes\n" +
+    WriteFileText(p, OffsetsEntry(999, "corpus.nes", kExpandedOffsets) + "4294967296_Name=corpus.nes\n" +
                      "99999999999999999999_Name=corpus.nes\n-1_Name=corpus.nes\n");
   });
   offsetsFile("duplicate names: the first wins", Outcome::OffsetsFound, expanded, "",
               [](const std::string& p) {
-                WriteText(p, OffsetsEntry(0, "other.nes", kOriginalOffsets) +
+                WriteFileText(p, OffsetsEntry(0, "other.nes", kOriginalOffsets) +
                                  OffsetsEntry(1, "corpus.nes", kExpandedOffsets) +
                                  OffsetsEntry(2, "corpus.nes", kOriginalOffsets));
               });
   offsetsFile("values that are no numbers", Outcome::OffsetsFound, original, "",
               [](const std::string& p) {
-                WriteText(p, "0_Name=corpus.nes\n0_LevStrt=99999999999999999999\n"
+                WriteFileText(p, "0_Name=corpus.nes\n0_LevStrt=99999999999999999999\n"
                              "0_LevStop=0x400A\n0_Graphic=\n0_Palette=abc\n0_TstLvlNum=1e3\n");
               });
   offsetsFile("a negative offset", Outcome::Refused, original, "negative",
               [](const std::string& p) {
                 RomOffsets o = kOriginalOffsets;
                 o.Palette = -1;
-                WriteText(p, OffsetsEntry(0, "corpus.nes", o));
+                WriteFileText(p, OffsetsEntry(0, "corpus.nes", o));
               });
   // Far larger than any offsets file the editor writes: left alone and not used.
   offsetsFile("lines of 10 MB", Outcome::OffsetsIgnored, original, "", [](const std::string& p) {
     const std::string line(10 << 20, 'x');
-    WriteText(p, "#" + line + "\n" + line + "\n" + "0_Name=" + line + "\n" +
+    WriteFileText(p, "#" + line + "\n" + line + "\n" + "0_Name=" + line + "\n" +
                      OffsetsEntry(1, "corpus.nes", kExpandedOffsets));
   });
 
@@ -365,13 +317,28 @@ inline std::vector<BadInput> BadInputs() {
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{407}, std::size_t{409},
                            std::size_t{10000000}}) {
     levelFile("level file of " + std::to_string(size) + " bytes", Outcome::Imported, "",
-              [size](const std::string& p) { WriteBytes(p, RandomBytes(size, 9)); });
+              [size](const std::string& p) { WriteFileBytes(p, RandomBytes(size, 9)); });
   }
   levelFile("level file that is a folder", Outcome::Refused, "it is a folder",
             [](const std::string& p) { ::mkdir(p.c_str(), 0755); });
   levelFile("level file that is a named pipe", Outcome::Refused, "it is a pipe",
             [](const std::string& p) { ::mkfifo(p.c_str(), 0644); });
   return rows;
+}
+
+// The rows a program has an input for: RowsFor(&BadInput::editor) or RowsFor(&BadInput::mirk).
+inline std::vector<BadInput> RowsFor(Outcome BadInput::*program) {
+  std::vector<BadInput> rows;
+  for (BadInput& row : BadInputs())
+    if (row.*program != Outcome::NotApplicable) rows.push_back(std::move(row));
+  return rows;
+}
+
+// A row's name as a test name: letters and digits, everything else '_'.
+inline std::string RowName(const testing::TestParamInfo<BadInput>& info) {
+  std::string name;
+  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 }  // namespace corpus

@@ -1,0 +1,78 @@
+// mirk's help and its answer to wrong usage: every command, the codec's and the ROM's alike.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "demo", "patch"};
+
+TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
+  const ProgramRun help = RunMirk({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char* command : kCommands) {
+    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+    const ProgramRun own = RunMirk({command, "--help"});
+    EXPECT_EQ(own.exitStatus, 0);
+    EXPECT_EQ(own.out.rfind(std::string("Usage: mirk ") + command, 0), 0u) << own.out;
+  }
+  const ProgramRun encodeHelp = RunMirk({"encode", "--help"});
+  EXPECT_EQ(encodeHelp.out.rfind("Usage: mirk encode LEVELS_FILE REGION_FILE [--passes K] [--length N]\n", 0), 0u);
+}
+
+struct WrongUsageCase {
+  std::vector<std::string> arguments;
+  std::string usage;  // the usage text that must be printed, from its start
+};
+
+void PrintTo(const WrongUsageCase& c, std::ostream* out) {
+  *out << "mirk";
+  for (const std::string& argument : c.arguments) *out << " " << argument;
+}
+
+class WrongUsage : public ::testing::TestWithParam<WrongUsageCase> {};
+
+TEST_P(WrongUsage, PrintsTheUsageTextAndExitsTwo) {
+  const ProgramRun run = RunMirk(GetParam().arguments);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().usage), std::string::npos) << run.err;
+}
+
+const std::string kOverview = "Usage: mirk COMMAND";
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirk, WrongUsage,
+    ::testing::Values(
+        WrongUsageCase{{}, kOverview}, WrongUsageCase{{"frobnicate"}, kOverview},
+        WrongUsageCase{{"decode", "region.bin"}, "Usage: mirk decode"},
+        WrongUsageCase{{"decode", "a", "b", "c"}, "Usage: mirk decode"},
+        WrongUsageCase{{"encode", "levels.bin", "region.bin", "--passes", "0"}, "Usage: mirk encode"},
+        WrongUsageCase{{"encode", "levels.bin", "region.bin", "--passes", "two"}, "Usage: mirk encode"},
+        WrongUsageCase{{"encode", "levels.bin", "region.bin", "--length", "-1"}, "Usage: mirk encode"},
+        WrongUsageCase{{"encode", "levels.bin", "region.bin", "--length"}, "Usage: mirk encode"},
+        WrongUsageCase{{"encode", "levels.bin", "region.bin", "--fast"}, "Usage: mirk encode"},
+        WrongUsageCase{{"info"}, "Usage: mirk info"},
+        WrongUsageCase{{"info", "a.nes", "b.nes"}, "Usage: mirk info"},
+        WrongUsageCase{{"dump", "a.nes", "--level", "0"}, "Usage: mirk dump"},
+        WrongUsageCase{{"dump", "a.nes", "--level", "51"}, "Usage: mirk dump"},
+        WrongUsageCase{{"render", "a.nes", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--level", "1"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--level", "1", "--out", "a.png", "--scale", "9"}, "Usage: mirk render"},
+        WrongUsageCase{{"sheet", "a.nes", "--out", "a.png", "--scale", "x"}, "Usage: mirk sheet"},
+        WrongUsageCase{{"export", "a.nes", "--level", "1"}, "Usage: mirk export"},
+        WrongUsageCase{{"export", "a.nes", "--all", "--dir", "d", "--level", "1"}, "Usage: mirk export"},
+        WrongUsageCase{{"import", "a.nes", "--level", "1"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--all"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--all", "--dir", "d", "extra.mirk"}, "Usage: mirk import"},
+        WrongUsageCase{{"demo"}, "Usage: mirk demo"}, WrongUsageCase{{"demo", "a.nes", "--fast"}, "Usage: mirk demo"},
+        WrongUsageCase{{"patch"}, "Usage: mirk patch"},
+        WrongUsageCase{{"patch", "create", "a.nes", "b.nes"}, "Usage: mirk patch"},
+        WrongUsageCase{{"patch", "create", "a.nes", "b.nes", "x.ups"}, "Usage: mirk patch"},
+        WrongUsageCase{{"patch", "make", "a.nes", "b.nes", "x.ips"}, "Usage: mirk patch"},
+        WrongUsageCase{{"patch", "apply", "a", "b", "c", "d"}, "Usage: mirk patch"}));
+
+}  // namespace
