@@ -52,20 +52,49 @@ void ExpectBlit(const wxImage& canvas, const wxRect& destination, const wxImage&
 
 using TileSheetTest = EditorTest;
 
+// Graphics with two pixels set on a background of palette byte 0 (0x30, white): value 1 at the
+// top left of block 0 (palette byte 5, 0x16) and value 2 at the bottom right of block 9 (byte 18
+// of its sub-palette 4, 0x2A).
+void MarkedGraphics(std::vector<uint8_t>* chr, std::vector<uint8_t>* palette) {
+  chr->assign(kChrBytes, 0);
+  palette->assign(kPaletteBytes, 0);
+  (*chr)[0] = 0x80;             // tile 0, row 0, plane 0: leftmost pixel
+  (*chr)[16 * 39 + 15] = 0x01;  // tile 39, row 7, plane 1: rightmost pixel
+  (*palette)[0] = 0x30;
+  (*palette)[5] = 0x16;
+  (*palette)[18] = 0x2A;
+}
+
+// Every pixel of `image` is `background` but the squares of `size` whose top left corners
+// `marks` gives with their colours.
+struct Mark {
+  int x, y;
+  wxColour colour;
+};
+void ExpectMarks(const wxImage& image, const wxColour& background, int size, const std::vector<Mark>& marks) {
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      wxColour expected = background;
+      for (const Mark& mark : marks)
+        if (x >= mark.x && x < mark.x + size && y >= mark.y && y < mark.y + size) expected = mark.colour;
+      ASSERT_EQ(PixelOf(image, x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+const wxColour kWhite(0xFC, 0xF8, 0xFC), kOrange(0xFC, 0x38, 0x00), kGreen(0x58, 0xD8, 0x58);
+
 TEST_F(TileSheetTest, BuildMakesBothSheetsFromTheDecodedPixels) {
   TileSheet sheet;
   EXPECT_FALSE(sheet.IsBuilt());
   std::vector<uint8_t> chr, palette;
-  MakeGraphics(&chr, &palette, 5);
+  MarkedGraphics(&chr, &palette);
   sheet.Build(chr.data(), palette.data());
   ASSERT_TRUE(sheet.IsBuilt());
-  std::vector<uint8_t> rgb(kSheetPixelBytes), zoomed(kZoomPixelBytes);
-  DecodeSheetPixels(chr.data(), palette.data(), rgb.data());
-  ZoomSheetPixels(rgb.data(), zoomed.data());
   ASSERT_EQ(sheet.SheetImage()->GetSize(), wxSize(160, 16));
   ASSERT_EQ(sheet.ZoomImage()->GetSize(), wxSize(320, 32));
-  EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), sheet.SheetImage()->GetData()));
-  EXPECT_TRUE(std::equal(zoomed.begin(), zoomed.end(), sheet.ZoomImage()->GetData()));
+  ExpectMarks(*sheet.SheetImage(), kWhite, 1, {{0, 0, kOrange}, {159, 15, kGreen}});
+  ExpectMarks(*sheet.ZoomImage(), kWhite, 2, {{0, 0, kOrange}, {318, 30, kGreen}});
 }
 
 TEST_F(TileSheetTest, DrawBlockCopiesOneSquareAtTheCellsPlace) {
@@ -101,17 +130,15 @@ TEST_F(TileSheetTest, EmptySheetDrawsNothing) {
 TEST_F(TileSheetTest, SecondBuildReplacesTheFirstSheet) {
   TileSheet sheet;
   BuildGenerated(sheet, 1);
-  const wxImage first = sheet.SheetImage()->Copy();
-  BuildGenerated(sheet, 2);
-  std::vector<uint8_t> chr, palette, rgb(kSheetPixelBytes);
-  MakeGraphics(&chr, &palette, 2);
-  DecodeSheetPixels(chr.data(), palette.data(), rgb.data());
-  EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), sheet.SheetImage()->GetData()));
-  EXPECT_FALSE(std::equal(rgb.begin(), rgb.end(), first.GetData()));
+  std::vector<uint8_t> chr, palette;
+  MarkedGraphics(&chr, &palette);
+  sheet.Build(chr.data(), palette.data());
+  ExpectMarks(*sheet.SheetImage(), kWhite, 1, {{0, 0, kOrange}, {159, 15, kGreen}});
+  ExpectMarks(*sheet.ZoomImage(), kWhite, 2, {{0, 0, kOrange}, {318, 30, kGreen}});
   // What is drawn comes from the new sheet too.
   Canvas canvas(16, 16);
-  sheet.DrawBlock(4, canvas.dc, 0, 0, 0);
-  ExpectBlit(canvas.Image(), wxRect(0, 0, 16, 16), *sheet.SheetImage(), wxPoint(64, 0));
+  sheet.DrawBlock(9, canvas.dc, 0, 0, 0);
+  ExpectMarks(canvas.Image(), kWhite, 1, {{15, 15, kGreen}});
 }
 
 }  // namespace

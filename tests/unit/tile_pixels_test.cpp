@@ -1,7 +1,6 @@
 // Decoding CHR tiles and palettes into the normal and zoomed sheets.
 #include <array>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +25,8 @@ Sheet Decode(const std::array<uint8_t, kChrBytes>& chr, const std::array<uint8_t
 }
 
 // Colour numbers whose master colours all differ, one for each palette byte.
+// Byte 0 (0x00) shows as 0x788084.
+constexpr uint32_t kByteZeroRgb = 0x788084;
 std::array<uint8_t, kPaletteBytes> DistinctPalette() {
   return {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
           0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
@@ -38,10 +39,12 @@ TEST(TilePixels, PlaneBitsGiveValuesFromTheLeftmostBit) {
   chr[8] = 0x01;  // plane 1 of the same row
   const auto pal = DistinctPalette();
   const Sheet sheet = Decode(chr, pal);
-  // Block 0 uses sub-palette 1 (bytes 4 to 7); value 0 takes byte 0.
-  const int expected[8] = {5, 0, 0, 0, 0, 0, 0, 6};
+  // Block 0 uses sub-palette 1 (bytes 4 to 7): value 1 takes byte 5 (0x05), value 2 byte 6
+  // (0x06); value 0 takes byte 0.
+  const uint32_t expected[8] = {0xAC0028, kByteZeroRgb, kByteZeroRgb, kByteZeroRgb,
+                                kByteZeroRgb, kByteZeroRgb, kByteZeroRgb, 0xAC1000};
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(sheet.At(x, 0), kMasterPalette[pal[expected[x]]]) << "x " << x;
+    EXPECT_EQ(sheet.At(x, 0), expected[x]) << "x " << x;
   }
 }
 
@@ -52,13 +55,15 @@ TEST(TilePixels, EachBlockTakesItsOwnSubPaletteAndValueZeroTakesByteZero) {
   }
   const auto pal = DistinctPalette();
   const Sheet sheet = Decode(chr, pal);
-  // The palette byte that pixel value 2 takes in each block.
-  const int valueTwoByte[10] = {6, 6, 6, 10, 10, 6, 10, 14, 22, 18};
+  // The colour of pixel value 2 in each block: palette byte 6 (sub-palette 1), 10 (2), 14 (3),
+  // 22 (5) or 18 (4).
+  const uint32_t valueTwoRgb[10] = {0xAC1000, 0xAC1000, 0xAC1000, 0x006800, 0x006800,
+                                    0xAC1000, 0x006800, 0xBCC0C4, 0xAC8000, 0xDC00D4};
   for (int kind = 0; kind < 10; ++kind) {
     for (int x : {0, 7, 8, 15}) {
       for (int y : {0, 8}) {  // top and bottom tiles of the block, row 0 of each
-        EXPECT_EQ(sheet.At(16 * kind + x, y), kMasterPalette[pal[valueTwoByte[kind]]]) << kind;
-        EXPECT_EQ(sheet.At(16 * kind + x, y + 4), kMasterPalette[pal[0]]) << kind;
+        EXPECT_EQ(sheet.At(16 * kind + x, y), valueTwoRgb[kind]) << kind;
+        EXPECT_EQ(sheet.At(16 * kind + x, y + 4), kByteZeroRgb) << kind;
       }
     }
   }
@@ -66,18 +71,17 @@ TEST(TilePixels, EachBlockTakesItsOwnSubPaletteAndValueZeroTakesByteZero) {
 
 TEST(TilePixels, TilesStandColumnByColumnInTheirBlock) {
   // Tile 4k is top left, 4k + 1 bottom left, 4k + 2 top right, 4k + 3 bottom right.
-  struct Case { int tile, x0, y0; };
-  for (const Case c : {Case{0, 0, 0}, Case{1, 0, 8}, Case{2, 8, 0}, Case{3, 8, 8}, Case{37, 144, 8},
-                       Case{38, 152, 0}}) {
+  // Value 3 takes palette byte 7 in block 0 (sub-palette 1), byte 19 in block 9 (sub-palette 4).
+  struct Case { int tile, x0, y0; uint32_t filled; };
+  for (const Case c : {Case{0, 0, 0, 0x8C1800}, Case{1, 0, 8, 0x8C1800}, Case{2, 8, 0, 0x8C1800},
+                       Case{3, 8, 8, 0x8C1800}, Case{37, 144, 8, 0xE40060}, Case{38, 152, 0, 0xE40060}}) {
     std::array<uint8_t, kChrBytes> chr{};
     for (int r = 0; r < 16; ++r) chr[16 * c.tile + r] = 0xFF;  // value 3 everywhere
-    const auto pal = DistinctPalette();
-    const Sheet sheet = Decode(chr, pal);
-    const uint32_t filled = kMasterPalette[pal[4 * kBlockPalette[c.tile / 4] + 3]];
+    const Sheet sheet = Decode(chr, DistinctPalette());
     for (int y = 0; y < kSheetHeight; ++y) {
       for (int x = 0; x < kSheetWidth; ++x) {
         const bool inside = x >= c.x0 && x < c.x0 + 8 && y >= c.y0 && y < c.y0 + 8;
-        ASSERT_EQ(sheet.At(x, y), inside ? filled : kMasterPalette[pal[0]])
+        ASSERT_EQ(sheet.At(x, y), inside ? c.filled : kByteZeroRgb)
             << "tile " << c.tile << " at " << x << "," << y;
       }
     }
@@ -102,18 +106,25 @@ TEST(TilePixels, ColourNumbersKeepOnlyTheirLowSixBits) {
 }
 
 TEST(TilePixels, ZoomDoublesEveryPixelBothWays) {
-  std::mt19937 random(3);
-  std::vector<uint8_t> normal(kSheetPixelBytes);
-  for (auto& byte : normal) byte = static_cast<uint8_t>(random());
-  std::vector<uint8_t> zoomed(kZoomPixelBytes, 0);
+  // Four marked pixels of the normal sheet, among them its corners; everything else black.
+  struct Mark { int x, y; uint32_t rgb; };
+  std::vector<uint8_t> normal(kSheetPixelBytes, 0);
+  for (const Mark m : {Mark{0, 0, 0x112233}, Mark{1, 0, 0x445566}, Mark{17, 3, 0x778899},
+                       Mark{159, 15, 0xAABBCC}}) {
+    uint8_t* p = &normal[3 * (kSheetWidth * m.y + m.x)];
+    p[0] = static_cast<uint8_t>(m.rgb >> 16), p[1] = static_cast<uint8_t>(m.rgb >> 8), p[2] = static_cast<uint8_t>(m.rgb);
+  }
+  std::vector<uint8_t> zoomed(kZoomPixelBytes, 0xEE);
   ZoomSheetPixels(normal.data(), zoomed.data());
+  // Each mark covers the 2 x 2 square whose top left corner is given here.
+  const Mark squares[] = {{0, 0, 0x112233}, {2, 0, 0x445566}, {34, 6, 0x778899}, {318, 30, 0xAABBCC}};
   for (int y = 0; y < kZoomHeight; ++y) {
     for (int x = 0; x < kZoomWidth; ++x) {
-      for (int channel = 0; channel < 3; ++channel) {
-        ASSERT_EQ(zoomed[3 * (kZoomWidth * y + x) + channel],
-                  normal[3 * (kSheetWidth * (y / 2) + x / 2) + channel])
-            << x << "," << y;
-      }
+      uint32_t expected = 0;
+      for (const Mark& square : squares)
+        if (x >= square.x && x < square.x + 2 && y >= square.y && y < square.y + 2) expected = square.rgb;
+      const uint8_t* p = &zoomed[3 * (kZoomWidth * y + x)];
+      ASSERT_EQ((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2], expected) << x << "," << y;
     }
   }
 }
