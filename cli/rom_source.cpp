@@ -5,8 +5,6 @@
 
 namespace {
 
-const char* const kOffsetNames[5] = {"LEVSTRT", "LEVSTOP", "GRAPHIC", "PALETTE", "TSTLVLNUM"};
-
 bool OnlyBlanks(const std::string& text, std::size_t from) {
   return text.find_first_not_of(" \t", from) == std::string::npos;
 }
@@ -18,21 +16,20 @@ bool ParseOffsetList(const std::string& text, RomOffsets* offsets, std::string* 
   std::istringstream stream(text);
   for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
   if (!text.empty() && text.back() == ',') fields.push_back(std::string());
-  if (fields.size() != 5) {
+  if (fields.size() != static_cast<std::size_t>(kOffsetFieldCount)) {
     *error = "--offsets takes five hexadecimal offsets separated by commas: "
              "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
     return false;
   }
   RomOffsets parsed = *offsets;
-  int32_t* targets[5] = {&parsed.LevStrt, &parsed.LevStop, &parsed.Graphic, &parsed.Palette,
-                         &parsed.TstLvlNum};
   for (std::size_t i = 0; i < fields.size(); ++i) {
+    const OffsetField& field = kOffsetFields[i];
     // A field the editor's dialog would silently turn into 0, or read only up to the first
     // stray character, is refused here: a script must not read or write at an offset nobody
     // meant.
     std::size_t end = 0;
-    if (!ParseHexOffset(fields[i], targets[i], &end) || !OnlyBlanks(fields[i], end)) {
-      *error = std::string("--offsets: ") + kOffsetNames[i] + " \"" + fields[i] +
+    if (!ParseHexOffset(fields[i], &(parsed.*field.member), &end) || !OnlyBlanks(fields[i], end)) {
+      *error = std::string("--offsets: ") + field.listName + " \"" + fields[i] +
                "\" is not a hexadecimal number within 32 bits";
       return false;
     }
@@ -56,11 +53,12 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
   if (hasPreset && hasList) return ReportUsageError("--preset and --offsets cannot be used together");
   *offsets = kOriginalOffsets;
   if (hasPreset) {
-    if (preset->second == "expanded") {
-      *offsets = kExpandedOffsets;
-    } else if (preset->second != "original") {
+    const OffsetPreset* chosen = nullptr;
+    for (const OffsetPreset& known : kOffsetPresets)
+      if (preset->second == known.option) chosen = &known;
+    if (chosen == nullptr)
       return ReportUsageError("--preset takes original or expanded, not \"" + preset->second + "\"");
-    }
+    *offsets = chosen->offsets;
   }
   if (hasList) {
     std::string error;

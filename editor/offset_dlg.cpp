@@ -8,12 +8,9 @@
 
 namespace {
 
-const char* const kRowLabels[OffsetDlg::kRows] = {"Level Start:", "Level Stop:", "Graphics:",
-                                                   "Palettes:", "Level Number:"};
-int32_t RomOffsets::* const kRowFields[OffsetDlg::kRows] = {
-    &RomOffsets::LevStrt, &RomOffsets::LevStop, &RomOffsets::Graphic, &RomOffsets::Palette,
-    &RomOffsets::TstLvlNum};
+static_assert(OffsetDlg::kRows == kOffsetFieldCount, "one row for each offset");
 constexpr int kLevelNumberRow = 4;
+static_assert(kOffsetFields[kLevelNumberRow].member == &RomOffsets::TstLvlNum, "the level number row");
 
 }  // namespace
 
@@ -29,10 +26,10 @@ OffsetDlg::OffsetDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
   okButton = new wxButton(this, wxID_OK, wxEmptyString);
   cancelButton = new wxButton(this, wxID_CANCEL, wxEmptyString);
   presetsBox = new wxStaticBox(this, wxID_ANY, "Presets");
-  originalButton = new wxButton(this, ID_ORIGINAL, "Original");
-  expandedButton = new wxButton(this, ID_EXPANDED, "Expanded");
+  originalButton = new wxButton(this, ID_ORIGINAL, kOffsetPresets[0].button);
+  expandedButton = new wxButton(this, ID_EXPANDED, kOffsetPresets[1].button);
   for (int i = 0; i < kRows; ++i) {
-    rows[i].label = new wxStaticText(this, wxID_ANY, kRowLabels[i]);
+    rows[i].label = new wxStaticText(this, wxID_ANY, wxString(kOffsetFields[i].label) + ":");
     rows[i].field = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
   }
   SetTitle("File Offsets");
@@ -69,7 +66,7 @@ void OffsetDlg::FillFields() {
   for (int i = 0; i < kRows; ++i) {
     // A negative value shows as its 32-bit two's complement, which does not parse back.
     rows[i].field->ChangeValue(
-        wxString::Format("%X", static_cast<unsigned>(offsets.*kRowFields[i])));
+        wxString::Format("%X", static_cast<unsigned>(offsets.*kOffsetFields[i].member)));
   }
 }
 
@@ -79,10 +76,10 @@ int OffsetDlg::ShowModal() {
   if (result != wxID_OK) return result;
   // A field without a number gives 0, except the level number, which keeps its value.
   for (int i = 0; i < kRows; ++i) {
-    if (i != kLevelNumberRow) offsets.*kRowFields[i] = 0;
+    if (i != kLevelNumberRow) offsets.*kOffsetFields[i].member = 0;
   }
   for (int i = 0; i < kRows; ++i) {
-    ParseHexOffset(rows[i].field->GetValue().ToStdString(wxConvUTF8), &(offsets.*kRowFields[i]));
+    ParseHexOffset(rows[i].field->GetValue().ToStdString(wxConvUTF8), &(offsets.*kOffsetFields[i].member));
   }
   RepairLevelStop(&offsets);
   return result;
@@ -93,6 +90,6 @@ void OffsetDlg::ApplyPreset(const RomOffsets& preset) {
   FillFields();
 }
 
-void OffsetDlg::OnOriginal(wxCommandEvent&) { ApplyPreset(kOriginalOffsets); }
+void OffsetDlg::OnOriginal(wxCommandEvent&) { ApplyPreset(kOffsetPresets[0].offsets); }
 
-void OffsetDlg::OnExpanded(wxCommandEvent&) { ApplyPreset(kExpandedOffsets); }
+void OffsetDlg::OnExpanded(wxCommandEvent&) { ApplyPreset(kOffsetPresets[1].offsets); }

@@ -16,16 +16,8 @@ constexpr int kSearchedEntries = 999;
 
 const char kNameKey[] = "%d_Name";
 
-// The five value keys, in the order of the record.
-struct ValueKey {
-  const char* format;
-  int32_t RomOffsets::*field;
-};
-const ValueKey kValueKeys[] = {{"%d_LevStrt", &RomOffsets::LevStrt},
-                               {"%d_LevStop", &RomOffsets::LevStop},
-                               {"%d_Graphic", &RomOffsets::Graphic},
-                               {"%d_Palette", &RomOffsets::Palette},
-                               {"%d_TstLvlNum", &RomOffsets::TstLvlNum}};
+// The key of one offset of entry i, such as "3_LevStrt".
+wxString ValueKey(int i, const OffsetField& field) { return wxString::Format("%d_%s", i, field.key); }
 
 // A value that is not a decimal integer within 32 bits (such as 0x2A88) leaves the field alone.
 void ReadValue(wxFileConfig& config, const wxString& key, int32_t* field) {
@@ -55,8 +47,7 @@ bool OffsetsStore::Load(const wxString& romPath, RomOffsets* offsets) const {
   ConfigFile config(file);
   bool found = false;
   const int i = FindEntry(config, romPath, &found);
-  for (const ValueKey& key : kValueKeys)
-    ReadValue(config, wxString::Format(key.format, i), &(offsets->*key.field));
+  for (const OffsetField& field : kOffsetFields) ReadValue(config, ValueKey(i, field), &(offsets->*field.member));
   return found;
 }
 
@@ -65,7 +56,7 @@ void OffsetsStore::Save(const wxString& romPath, const RomOffsets& offsets) cons
   bool found = false;
   const int i = FindEntry(config, romPath, &found);
   config.Write(wxString::Format(kNameKey, i), wxFileName(romPath).GetFullName());
-  for (const ValueKey& key : kValueKeys)
-    config.Write(wxString::Format(key.format, i), static_cast<long>(offsets.*key.field));
+  for (const OffsetField& field : kOffsetFields)
+    config.Write(ValueKey(i, field), static_cast<long>(offsets.*field.member));
   // The file is written when the configuration is released, keeping every other entry.
 }

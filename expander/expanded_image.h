@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "rom/rom_offsets.h"  // the two layouts only: nothing of it is linked
+
 // The game as shipped is an iNES file with one 16 KB PRG bank and one 8 KB CHR bank. The
 // expanded image puts a new 16 KB PRG bank first, holding the level data, and moves everything
 // else one bank further on.
@@ -19,15 +21,22 @@ constexpr std::size_t kExpandedSize = kHeaderSize + 2 * kPrgBankSize + kChrBankS
 constexpr std::size_t kPrgBankCountByte = 4;
 constexpr uint8_t kExpandedPrgBankCount = 2;
 
-// The level data region of the shipped file (5,506 bytes inside its PRG bank). In the expanded
-// image it starts the new first bank, and its old place in the moved bank is cleared.
-constexpr std::size_t kLevelDataStart = 0x2A88;
-constexpr std::size_t kLevelDataEnd = 0x400A;
+// The level data region of the shipped file (5,506 bytes inside its PRG bank), as the editor's
+// "Original" offsets give it. In the expanded image it starts the new first bank, where the
+// "Expanded" offsets find it, and its old place in the moved bank is cleared.
+constexpr std::size_t kLevelDataStart = static_cast<std::size_t>(kOriginalOffsets.LevStrt);
+constexpr std::size_t kLevelDataEnd = static_cast<std::size_t>(kOriginalOffsets.LevStop);
 constexpr std::size_t kLevelDataLength = kLevelDataEnd - kLevelDataStart;
-constexpr std::size_t kNewBankStart = kHeaderSize;
+constexpr std::size_t kNewBankStart = static_cast<std::size_t>(kExpandedOffsets.LevStrt);
 
 // Every byte after the header stands one PRG bank further on in the expanded image.
-constexpr std::size_t kMovedBankShift = kPrgBankSize;
+constexpr std::size_t kMovedBankShift = static_cast<std::size_t>(kExpandedOffsets.Graphic - kOriginalOffsets.Graphic);
+
+static_assert(kNewBankStart == kHeaderSize && kMovedBankShift == kPrgBankSize &&
+                  kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt == int32_t{kPrgBankSize} &&
+                  kExpandedOffsets.Palette - kOriginalOffsets.Palette == int32_t{kPrgBankSize} &&
+                  kExpandedOffsets.TstLvlNum - kOriginalOffsets.TstLvlNum == int32_t{kPrgBankSize},
+              "the two presets describe the image this program writes");
 
 // Two bytes of the shipped PRG bank's code (file offsets) are set so that the game reads its
 // levels from CPU address $8000, where the new first bank is mapped.

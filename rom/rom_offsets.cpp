@@ -58,21 +58,13 @@ void RepairLevelStop(RomOffsets* offsets) {
 }
 
 std::string CheckOffsets(RomOffsets* offsets) {
-  const struct {
-    const char* label;  // as the offsets dialog names it
-    const char* key;    // as the offsets file names it
-    int32_t value;
-  } fields[] = {{"Level Start", "LevStrt", offsets->LevStrt},
-                {"Level Stop", "LevStop", offsets->LevStop},
-                {"Graphics", "Graphic", offsets->Graphic},
-                {"Palettes", "Palette", offsets->Palette},
-                {"Level Number", "TstLvlNum", offsets->TstLvlNum}};
-  for (const auto& field : fields) {
-    if (field.value < 0) {
+  for (const OffsetField& field : kOffsetFields) {
+    const int32_t value = offsets->*field.member;
+    if (value < 0) {
       char message[200];
       std::snprintf(message, sizeof message,
                     "The %s offset (%s) is negative: %d. The ROM cannot be loaded with it.",
-                    field.label, field.key, static_cast<int>(field.value));
+                    field.label, field.key, static_cast<int>(value));
       return message;
     }
   }

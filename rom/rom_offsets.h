@@ -12,9 +12,35 @@ struct RomOffsets {
 };
 
 // The game's shipped layout, and the layout Brimmer writes (a 16 KB level bank after the header;
-// everything else 0x4000 further on).
+// everything else 0x4000 further on). Brimmer takes its layout from these two as well.
 constexpr RomOffsets kOriginalOffsets{0x2A88, 0x400A, 0x5610, 0x038E, 0x0663};
 constexpr RomOffsets kExpandedOffsets{0x0010, 0x4010, 0x9610, 0x438E, 0x4663};
+
+// The two known layouts by name: the offsets dialog's buttons and mirk's --preset.
+struct OffsetPreset {
+  const char* button;  // the offsets dialog's button
+  const char* option;  // mirk's --preset value
+  RomOffsets offsets;
+};
+constexpr int kOffsetPresetCount = 2;
+constexpr OffsetPreset kOffsetPresets[kOffsetPresetCount] = {{"Original", "original", kOriginalOffsets},
+                                                             {"Expanded", "expanded", kExpandedOffsets}};
+
+// The five offsets in the order of the record, each with the names it goes by: the offsets
+// dialog's label, the offsets file's key ("<index>_<key>"), and its name in mirk's --offsets list.
+struct OffsetField {
+  int32_t RomOffsets::*member;
+  const char* label;
+  const char* key;
+  const char* listName;
+};
+constexpr int kOffsetFieldCount = 5;
+constexpr OffsetField kOffsetFields[kOffsetFieldCount] = {
+    {&RomOffsets::LevStrt, "Level Start", "LevStrt", "LEVSTRT"},
+    {&RomOffsets::LevStop, "Level Stop", "LevStop", "LEVSTOP"},
+    {&RomOffsets::Graphic, "Graphics", "Graphic", "GRAPHIC"},
+    {&RomOffsets::Palette, "Palettes", "Palette", "PALETTE"},
+    {&RomOffsets::TstLvlNum, "Level Number", "TstLvlNum", "TSTLVLNUM"}};
 
 #include <cstddef>
 #include <string>

@@ -1,34 +1,15 @@
 // The offsets file LevelsOffsets.cfg, read and written by the offsets store without a display.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
 #include "config_support.h"
 #include "editor/offsets_store.h"
+#include "tests/support/rom_image.h"
 
 namespace {
 
-wxString OffsetsFilePath() { return wxFileName(ScratchFolder::Current(), "LevelsOffsets.cfg").GetFullPath(); }
-
-bool SameOffsets(const RomOffsets& a, const RomOffsets& b) {
-  return a.LevStrt == b.LevStrt && a.LevStop == b.LevStop && a.Graphic == b.Graphic &&
-         a.Palette == b.Palette && a.TstLvlNum == b.TstLvlNum;
-}
-
-// An offsets file entry as a person would write it by hand.
-std::string Entry(int index, const char* name, const RomOffsets& o) {
-  std::ostringstream text;
-  text << index << "_Name=" << name << "\n"
-       << index << "_LevStrt=" << o.LevStrt << "\n"
-       << index << "_LevStop=" << o.LevStop << "\n"
-       << index << "_Graphic=" << o.Graphic << "\n"
-       << index << "_Palette=" << o.Palette << "\n"
-       << index << "_TstLvlNum=" << o.TstLvlNum << "\n";
-  return text.str();
-}
+wxString OffsetsFilePath() { return wxFileName(ConfigTest::Folder(), "LevelsOffsets.cfg").GetFullPath(); }
 
 using OffsetsStoreTest = ConfigTest;
 
@@ -57,7 +38,7 @@ TEST_F(OffsetsStoreTest, SameNameInTwoFoldersSharesOneEntry) {
   const RomOffsets changed{1, 2, 3, 4, 5};
   Save("/second/game.nes", changed);
   EXPECT_TRUE(SameOffsets(Load("/first/game.nes", &found), changed));
-  EXPECT_EQ(ReadText(OffsetsFilePath()), Entry(0, "game.nes", changed));
+  EXPECT_EQ(ReadText(OffsetsFilePath()), OffsetsFileEntry(0, "game.nes", changed));
 }
 
 TEST_F(OffsetsStoreTest, NamesDifferingInCaseAreDifferentEntries) {
@@ -67,14 +48,14 @@ TEST_F(OffsetsStoreTest, NamesDifferingInCaseAreDifferentEntries) {
   EXPECT_EQ(found, 0);
   Save("/roms/game.nes", kOriginalOffsets);
   EXPECT_EQ(ReadText(OffsetsFilePath()),
-            Entry(0, "Game.nes", kExpandedOffsets) + Entry(1, "game.nes", kOriginalOffsets));
+            OffsetsFileEntry(0, "Game.nes", kExpandedOffsets) + OffsetsFileEntry(1, "game.nes", kOriginalOffsets));
 }
 
 TEST_F(OffsetsStoreTest, GapInTheIndexesHidesLaterEntriesUntilFilled) {
   const RomOffsets third{0x100, 0x200, 0x300, 0x400, 0x500};
-  WriteText(OffsetsFilePath(), Entry(0, "a.nes", kExpandedOffsets) +
-                                   Entry(1, "b.nes", kExpandedOffsets) +
-                                   Entry(3, "d.nes", third));
+  WriteText(OffsetsFilePath(), OffsetsFileEntry(0, "a.nes", kExpandedOffsets) +
+                                   OffsetsFileEntry(1, "b.nes", kExpandedOffsets) +
+                                   OffsetsFileEntry(3, "d.nes", third));
   int32_t found = 1;
   EXPECT_TRUE(SameOffsets(Load("/x/d.nes", &found), kOriginalOffsets));
   EXPECT_EQ(found, 0);
@@ -87,7 +68,7 @@ TEST_F(OffsetsStoreTest, GapInTheIndexesHidesLaterEntriesUntilFilled) {
 TEST_F(OffsetsStoreTest, WithAll999IndexesTakenEveryOtherRomSharesIndex999) {
   std::string text;
   for (int i = 0; i < 999; ++i) text += wxString::Format("%d_Name=taken%d.nes\n", i, i).ToStdString();
-  text += Entry(999, "last.nes", kExpandedOffsets);
+  text += OffsetsFileEntry(999, "last.nes", kExpandedOffsets);
   WriteText(OffsetsFilePath(), text);
   {
     wxFileConfig config(wxEmptyString, wxEmptyString, OffsetsFilePath(), wxEmptyString,
@@ -104,7 +85,7 @@ TEST_F(OffsetsStoreTest, WithAll999IndexesTakenEveryOtherRomSharesIndex999) {
   EXPECT_EQ(found, 0);
   Save("/x/new.nes", kOriginalOffsets);
   const std::string after = ReadText(OffsetsFilePath());
-  EXPECT_NE(after.find(Entry(999, "new.nes", kOriginalOffsets)), std::string::npos);
+  EXPECT_NE(after.find(OffsetsFileEntry(999, "new.nes", kOriginalOffsets)), std::string::npos);
   EXPECT_EQ(after.find("1000_"), std::string::npos);
 }
 

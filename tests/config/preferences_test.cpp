@@ -7,7 +7,7 @@
 
 namespace {
 
-wxString PrefsPath() { return wxFileName(ScratchFolder::Current(), "MirkToller.cfg").GetFullPath(); }
+wxString PrefsPath() { return wxFileName(ConfigTest::Folder(), "MirkToller.cfg").GetFullPath(); }
 
 using PreferencesTest = ConfigTest;
 

@@ -98,7 +98,7 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
       LoadGoodRom();
       const std::string input = folder + "/input.nes";
       row.make(input);
-      WriteFileText(offsetsFile, corpus::OffsetsEntry(0, "input.nes", row.offsets));
+      WriteFileText(offsetsFile, OffsetsFileEntry(0, "input.nes", row.offsets));
       const corpus::Fingerprint inputBefore = corpus::FingerprintOf(input);
       const corpus::Fingerprint offsetsBefore = corpus::FingerprintOf(offsetsFile);
 

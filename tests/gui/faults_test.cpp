@@ -101,7 +101,7 @@ TEST_F(FaultsTest, RefusedStoredOffsetsOpenTheDialogToCorrectThem) {
   RomOffsets stored = kOriginalOffsets;
   stored.Palette = -1;
   const std::string offsetsFile = Utf8Path(ConfigFolderOfTests()) + "/LevelsOffsets.cfg";
-  WriteFileText(offsetsFile, corpus::OffsetsEntry(0, "negative.nes", stored));
+  WriteFileText(offsetsFile, OffsetsFileEntry(0, "negative.nes", stored));
 
   RomOffsets shown{};
   ShownMessage message;

@@ -35,13 +35,3 @@ inline void Press(wxButton* button) {
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
 }
-
-inline bool SameOffsets(const RomOffsets& a, const RomOffsets& b) {
-  return a.LevStrt == b.LevStrt && a.LevStop == b.LevStop && a.Graphic == b.Graphic &&
-         a.Palette == b.Palette && a.TstLvlNum == b.TstLvlNum;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const RomOffsets& o) {
-  return out << std::hex << "{" << o.LevStrt << ", " << o.LevStop << ", " << o.Graphic << ", "
-             << o.Palette << ", " << o.TstLvlNum << "}" << std::dec;
-}

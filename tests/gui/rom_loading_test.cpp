@@ -56,18 +56,6 @@ void WriteText(const wxString& path, const std::string& text) {
   std::ofstream(std::string(path.utf8_str()), std::ios::binary) << text;
 }
 
-// An offsets file entry as a person would write it by hand.
-std::string Entry(int index, const char* name, const RomOffsets& o) {
-  std::ostringstream text;
-  text << index << "_Name=" << name << "\n"
-       << index << "_LevStrt=" << o.LevStrt << "\n"
-       << index << "_LevStop=" << o.LevStop << "\n"
-       << index << "_Graphic=" << o.Graphic << "\n"
-       << index << "_Palette=" << o.Palette << "\n"
-       << index << "_TstLvlNum=" << o.TstLvlNum << "\n";
-  return text.str();
-}
-
 // Answers the dialog with OK and keeps the texts it showed.
 ExpectOffsetDlg ConfirmDialog(std::vector<wxString>* shown = nullptr) {
   return ExpectOffsetDlg([shown](OffsetDlg* dialog) {
@@ -135,8 +123,8 @@ TEST_F(RomLoadingTest, NewRomShowsOriginalPresetAndIsRemembered) {
 TEST_F(RomLoadingTest, KnownRomLoadsWithoutDialogAndLeavesOffsetsFileAlone) {
   LoadRomBefore();
   const GeneratedRom rom = MakeRom(4, "known.nes", kExpandedOffsets);
-  const std::string stored = "; kept as written\n" + Entry(0, "other.nes", kOriginalOffsets) +
-                             Entry(1, "known.nes", kExpandedOffsets);
+  const std::string stored = "; kept as written\n" + OffsetsFileEntry(0, "other.nes", kOriginalOffsets) +
+                             OffsetsFileEntry(1, "known.nes", kExpandedOffsets);
   WriteText(OffsetsFilePath(), stored);
   FileSelectorAnswers answers({rom.path});
   EXPECT_EQ(App().LoadRom(), 0);  // any dialog would fail the test
@@ -146,7 +134,7 @@ TEST_F(RomLoadingTest, KnownRomLoadsWithoutDialogAndLeavesOffsetsFileAlone) {
 
 TEST_F(RomLoadingTest, OffsetDlgAtStartShowsStoredValuesAndRewritesTheEntry) {
   const GeneratedRom rom = MakeRom(5, "known.nes", kExpandedOffsets);
-  WriteText(OffsetsFilePath(), Entry(0, "known.nes", kExpandedOffsets));
+  WriteText(OffsetsFilePath(), OffsetsFileEntry(0, "known.nes", kExpandedOffsets));
   App().SetOffsetDlgAtStart(1);
   FileSelectorAnswers answers({rom.path});
   std::vector<wxString> shown;
@@ -161,7 +149,7 @@ TEST_F(RomLoadingTest, OffsetDlgAtStartShowsStoredValuesAndRewritesTheEntry) {
   RomOffsets confirmed = kExpandedOffsets;
   confirmed.TstLvlNum = 0x4664;
   ExpectLoaded(rom, confirmed);
-  EXPECT_EQ(ReadText(OffsetsFilePath()), Entry(0, "known.nes", confirmed));
+  EXPECT_EQ(ReadText(OffsetsFilePath()), OffsetsFileEntry(0, "known.nes", confirmed));
 }
 
 TEST_F(RomLoadingTest, CancelledDialogKeepsTheRomBeforeAndItsChanges) {
@@ -284,7 +272,7 @@ TEST_P(HandEditedOffsetsTest, NegativeOffsetsAreRefusedReversedRegionsRepaired) 
   const HandEditedCase& c = GetParam();
   LoadRomBefore();
   const GeneratedRom rom = MakeRom(9, "hand.nes", kExpandedOffsets);
-  const std::string stored = Entry(0, "hand.nes", c.stored);
+  const std::string stored = OffsetsFileEntry(0, "hand.nes", c.stored);
   WriteText(OffsetsFilePath(), stored);
   App().Prefs().offsetDlgAtStart = c.showDialog ? 1 : 0;
   FileSelectorAnswers answers({rom.path});

@@ -169,33 +169,26 @@ inline bool SameLevels(const LevelSet& a, const LevelSet& b) {
   return true;
 }
 
-// The entry of an offsets file for `name`, as the offsets store writes it.
-inline std::string OffsetsEntry(long index, const std::string& name, const RomOffsets& o) {
-  const std::string i = std::to_string(index);
-  return i + "_Name=" + name + "\n" + i + "_LevStrt=" + std::to_string(o.LevStrt) + "\n" + i +
-         "_LevStop=" + std::to_string(o.LevStop) + "\n" + i + "_Graphic=" + std::to_string(o.Graphic) +
-         "\n" + i + "_Palette=" + std::to_string(o.Palette) + "\n" + i + "_TstLvlNum=" +
-         std::to_string(o.TstLvlNum) + "\n";
-}
-
 // ---- the table ---------------------------------------------------------------------------------
 
+// The offsets as mirk's --offsets list, such as "2A88,400A,5610,38E,663".
 inline std::string HexList(const RomOffsets& o) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%X,%X,%X,%X,%X", o.LevStrt, o.LevStop, o.Graphic, o.Palette,
-                o.TstLvlNum);
+  std::string text;
+  for (const OffsetField& field : kOffsetFields) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(o.*field.member));
+    text += (text.empty() ? "" : ",") + std::string(hex);
+  }
   return text;
 }
 
-// The offsets of a text such as "2A88,400A,5610,38E,663" (fields that do not parse stay 0).
+// The offsets of such a list (fields that do not parse stay 0).
 inline RomOffsets ParseHexList(const std::string& text) {
   RomOffsets offsets{};
-  int32_t* fields[5] = {&offsets.LevStrt, &offsets.LevStop, &offsets.Graphic, &offsets.Palette,
-                        &offsets.TstLvlNum};
   std::size_t start = 0;
-  for (int32_t* field : fields) {
+  for (const OffsetField& field : kOffsetFields) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
-    ParseHexOffset(text.substr(start, comma - start), field);
+    ParseHexOffset(text.substr(start, comma - start), &(offsets.*field.member));
     start = comma + 1;
   }
   return offsets;
@@ -277,14 +270,14 @@ inline std::vector<BadInput> BadInputs() {
                                          "0_Name=corpus.nes\\\n\xff\xfe\x01\n") + std::string(3, '\0'));
               });
   offsetsFile("huge indexes", Outcome::OffsetsIgnored, original, "", [](const std::string& p) {
-    WriteFileText(p, OffsetsEntry(999, "corpus.nes", kExpandedOffsets) + "4294967296_Name=corpus.nes\n" +
+    WriteFileText(p, OffsetsFileEntry(999, "corpus.nes", kExpandedOffsets) + "4294967296_Name=corpus.nes\n" +
                      "99999999999999999999_Name=corpus.nes\n-1_Name=corpus.nes\n");
   });
   offsetsFile("duplicate names: the first wins", Outcome::OffsetsFound, expanded, "",
               [](const std::string& p) {
-                WriteFileText(p, OffsetsEntry(0, "other.nes", kOriginalOffsets) +
-                                 OffsetsEntry(1, "corpus.nes", kExpandedOffsets) +
-                                 OffsetsEntry(2, "corpus.nes", kOriginalOffsets));
+                WriteFileText(p, OffsetsFileEntry(0, "other.nes", kOriginalOffsets) +
+                                 OffsetsFileEntry(1, "corpus.nes", kExpandedOffsets) +
+                                 OffsetsFileEntry(2, "corpus.nes", kOriginalOffsets));
               });
   offsetsFile("values that are no numbers", Outcome::OffsetsFound, original, "",
               [](const std::string& p) {
@@ -295,13 +288,13 @@ inline std::vector<BadInput> BadInputs() {
               [](const std::string& p) {
                 RomOffsets o = kOriginalOffsets;
                 o.Palette = -1;
-                WriteFileText(p, OffsetsEntry(0, "corpus.nes", o));
+                WriteFileText(p, OffsetsFileEntry(0, "corpus.nes", o));
               });
   // Far larger than any offsets file the editor writes: left alone and not used.
   offsetsFile("lines of 10 MB", Outcome::OffsetsIgnored, original, "", [](const std::string& p) {
     const std::string line(10 << 20, 'x');
     WriteFileText(p, "#" + line + "\n" + line + "\n" + "0_Name=" + line + "\n" +
-                     OffsetsEntry(1, "corpus.nes", kExpandedOffsets));
+                     OffsetsFileEntry(1, "corpus.nes", kExpandedOffsets));
   });
 
   // mirk's offsets text, with the good ROM.

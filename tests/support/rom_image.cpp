@@ -47,3 +47,11 @@ std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& 
   put(offsets.TstLvlNum, {1});
   return rom;
 }
+
+std::string OffsetsFileEntry(long index, const std::string& name, const RomOffsets& offsets) {
+  const std::string i = std::to_string(index);
+  std::string entry = i + "_Name=" + name + "\n";
+  for (const OffsetField& field : kOffsetFields)
+    entry += i + "_" + field.key + "=" + std::to_string(offsets.*field.member) + "\n";
+  return entry;
+}

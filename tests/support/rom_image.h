@@ -1,7 +1,10 @@
 #pragma once
-// ROM images built from our own levels and graphics, laid out as a set of offsets says.
+// ROM images built from our own levels and graphics, laid out as a set of offsets says, and the
+// entries of offsets files.
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "level/level_set.h"
@@ -22,3 +25,21 @@ std::vector<uint8_t> MakeRomImage(LevelSet& levels, const std::vector<uint8_t>& 
                                   const std::vector<uint8_t>& palette,
                                   const RomOffsets& offsets = kExpandedOffsets,
                                   std::vector<uint8_t> filler = {});
+
+// The entry of an offsets file for the ROM file `name` at `index`, as the offsets store writes it:
+// "<index>_Name=<name>", then "<index>_<key>=<decimal value>" for each offset.
+std::string OffsetsFileEntry(long index, const std::string& name, const RomOffsets& offsets);
+
+inline bool SameOffsets(const RomOffsets& a, const RomOffsets& b) {
+  for (const OffsetField& field : kOffsetFields)
+    if (a.*field.member != b.*field.member) return false;
+  return true;
+}
+
+// Offsets in hexadecimal, for the messages of failed tests.
+inline std::ostream& operator<<(std::ostream& out, const RomOffsets& o) {
+  out << std::hex << "{";
+  for (const OffsetField& field : kOffsetFields)
+    out << (field.member == kOffsetFields[0].member ? "" : ", ") << o.*field.member;
+  return out << "}" << std::dec;
+}
