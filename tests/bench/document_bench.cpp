@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "demo/demo_rom.h"
 #include "document/level_document.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -42,11 +41,9 @@ double Percentile(std::vector<double> values, double share) {
 }  // namespace
 
 int main() {
-  const std::string rom =
-      (std::filesystem::temp_directory_path() / ("mirk-document-bench-" + std::to_string(::getpid()) + ".nes")).string();
-  const std::vector<uint8_t> image = MakeDemoRom();
-  std::ofstream(rom, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                             static_cast<std::streamsize>(image.size()));
+  const ScratchFolder folder;
+  const std::string rom = folder.Path("demo.nes");
+  WriteFileBytes(rom, MakeDemoRom());
   auto document = std::make_unique<LevelDocument>();
   std::string error;
   if (!document->Open(rom, kOriginalOffsets, &error)) {
@@ -90,7 +87,6 @@ int main() {
     document->EndStep();
   }
   const std::size_t heapAfter = HeapInUse();
-  std::filesystem::remove(rom);
 
   std::printf("budget line count after one painted cell: median %.2f us, 99th percentile %.2f us (%zu cells; goal < 200 us)\n",
               Median(afterCell), Percentile(afterCell, 0.99), afterCell.size());

@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "level/level_file.h"
 #include "saving_support.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -241,8 +242,8 @@ TEST_F(BudgetLineTest, TheWindowGrowsByTheLinesHeightOnly) {
 // The picture for the README: the demo ROM after a stroke, the line under its level.
 TEST_F(BudgetLineTest, Screenshot) {
   const wxString rom = wxFileName(TestFolder(), "demo.nes").GetFullPath();
-  const std::string command = std::string(MIRK_BUILD_DIR) + "/mirk demo '" + std::string(rom.utf8_str()) + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const ProgramRun demo = RunMirk({"demo", std::string(rom.utf8_str())});
+  ASSERT_EQ(demo.exitStatus, 0) << demo.err;
   ASSERT_EQ(App().OpenRomWithOffsets(rom, kOriginalOffsets), 0);
   Drag(2, 20, 24, 3);
   SaveScreenshot("budget-line");

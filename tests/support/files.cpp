@@ -31,7 +31,8 @@ void RemoveAll(const std::string& path) {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return {};  // a folder throws in a read
+  // A folder throws in a read, and a device such as /dev/full never ends.
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

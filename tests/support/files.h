@@ -24,7 +24,7 @@ class ScratchFolder {
 // Removes a file, or a folder with everything in it; symbolic links are removed, not followed.
 void RemoveAll(const std::string& path);
 
-// The bytes of a file; none when it cannot be read (a folder, a missing file).
+// The bytes of a regular file; none for anything else (a folder, a device, a missing file).
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes a whole file; throws when it cannot.
 void WriteFileBytes(const std::string& path, const void* bytes, std::size_t size);

@@ -5,53 +5,26 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "render/tile_pixels.h"
+#include "tests/support/files.h"
+#include "tests/support/level_sets.h"
+#include "tests/support/rom_image.h"
+
 namespace {
 
 bool SameRecord(const LevelRecord& a, const LevelRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Levels of every row coding, some with sprites on rows they share with tiles.
-void MakeLevels(LevelSet* levels, unsigned seed) {
-  std::mt19937 random(seed);
-  levels->Reset();
-  for (int l = 0; l < kLevelCount; ++l) {
-    LevelRecord& record = levels->Level(l);
-    for (int y = 0; y < kRows; ++y) {
-      const unsigned kinds = 1 + random() % kTileKinds;
-      for (int x = 0; x < kColumns; ++x) record.cells[y][x] = static_cast<uint8_t>(random() % kinds);
-    }
-    record.groupCount = static_cast<uint8_t>(1 + random() % kMaxGroupSprites);
-    for (int i = 0; i < kMaxGroupSprites; ++i) {
-      record.groupX[i] = static_cast<uint8_t>(random() % kColumns);
-      record.groupY[i] = static_cast<uint8_t>(random() % kRows);
-    }
-    record.singleX = static_cast<uint8_t>(random() % kColumns);
-    record.singleY = static_cast<uint8_t>(random() % kRows);
-  }
-}
-
 // A ROM in the Expanded layout holding `levels`, in a folder of the test's own.
 class DocumentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("mirk-document-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    rom = (folder / "game.nes").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
   void OpenWith(LevelSet levels) {
-    std::vector<uint8_t> image(kExpandedOffsets.Graphic + 640, 0);
-    levels.Encode(image.data() + kExpandedOffsets.LevStrt, kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt);
-    std::ofstream(rom, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                               static_cast<std::streamsize>(image.size()));
+    WriteFileBytes(rom, MakeRomImage(levels, std::vector<uint8_t>(kChrBytes, 0),
+                                     std::vector<uint8_t>(kPaletteBytes, 0), kExpandedOffsets));
     std::string error;
     ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error)) << error;
   }
@@ -61,8 +34,8 @@ class DocumentTest : public ::testing::Test {
     document.PaintCell(level, x, y, kind, &oldX, &oldY);
   }
 
-  std::filesystem::path folder;
-  std::string rom;
+  ScratchFolder scratch;
+  const std::string rom = scratch.Path("game.nes");
   LevelDocument document;
 };
 
@@ -81,7 +54,8 @@ LevelSet PlainLevels() {
 TEST(LevelBits, EachLevelsShareIsTheSameAsInTheWholeStream) {
   auto levels = std::make_unique<LevelSet>();
   for (unsigned seed = 1; seed <= 20; ++seed) {
-    MakeLevels(levels.get(), seed);
+    std::mt19937 random(seed);
+    MakeEveryCodingLevels(random, levels.get());
     auto whole = std::make_unique<LevelSet>(*levels);
     int32_t ends[kLevelCount];
     const int32_t total = whole->Encode(nullptr, 0, ends);
@@ -203,7 +177,8 @@ TEST_F(DocumentTest, ARewriteBeforeAnUndoneStepBecomesWhatUndoingItReturnsTo) {
 
 TEST_F(DocumentTest, TheBudgetCountsCopiesAndFollowsEveryChange) {
   LevelSet levels;
-  MakeLevels(&levels, 4);
+  std::mt19937 random(4);
+  MakeEveryCodingLevels(random, &levels);
   OpenWith(levels);
   document.EditLevel(3).cells[6][4] = 6;
   document.EditLevel(3).singleX = 4, document.EditLevel(3).singleY = 6;
@@ -241,9 +216,7 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
     if (!allow) *reason = "no backup";
     return allow;
   });
-  std::ifstream in(rom, std::ios::binary);
-  const std::vector<char> before((std::istreambuf_iterator<char>(in)), {});
-  in.close();
+  const std::vector<uint8_t> before = ReadFileBytes(rom);
 
   Paint(0, 1, 1, 2);
   const SaveResult levels = document.SaveLevels();
@@ -253,8 +226,7 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
   const SaveResult number = document.WriteTestLevelNumber(7);
   EXPECT_EQ(number.outcome, SaveResult::Outcome::Refused);
   EXPECT_EQ(document.LastTestLevel(), 1);
-  std::ifstream after(rom, std::ios::binary);
-  EXPECT_EQ(std::vector<char>((std::istreambuf_iterator<char>(after)), {}), before);
+  EXPECT_EQ(ReadFileBytes(rom), before);
   EXPECT_EQ(asked, std::vector<std::string>(2, rom));
 
   document.Reset();  // the check belongs to the run and stays
