@@ -27,7 +27,7 @@ constexpr std::size_t kLevStrt = 0x2A88;
 constexpr std::size_t kRegionLength = 0x400A - 0x2A88;
 
 struct Picture {
-  bool rgb8 = false;  // the file is 8-bit RGB without alpha
+  bool palette = false;  // the file is a palette PNG without transparency
   int width = 0;
   int height = 0;
   Bytes pixels;
@@ -39,7 +39,7 @@ Picture ReadPng(const std::string& path) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  picture.rgb8 = image.format == PNG_FORMAT_RGB;
+  picture.palette = image.format == (PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP);
   image.format = PNG_FORMAT_RGB;
   picture.width = static_cast<int>(image.width);
   picture.height = static_cast<int>(image.height);
@@ -143,7 +143,7 @@ TEST_F(RomCommands, RenderDrawsEveryCellWithTheEditorsBlock) {
                                  "--scale", std::to_string(scale)});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const Picture picture = ReadPng(out);
-    EXPECT_TRUE(picture.rgb8);
+    EXPECT_TRUE(picture.palette);
     ASSERT_EQ(picture.width, 448 * scale);
     ASSERT_EQ(picture.height, 224 * scale);
     ASSERT_EQ(picture.pixels.size(), std::size_t(448 * 224 * 3 * scale * scale));
@@ -164,7 +164,7 @@ TEST_F(RomCommands, SheetIsTheTenBlocksInKindOrder) {
   const MirkRun run = RunMirk({"sheet", romPath, "--out", Path("sheet.png"), "--scale", "2"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const Picture picture = ReadPng(Path("sheet.png"));
-  EXPECT_TRUE(picture.rgb8);
+  EXPECT_TRUE(picture.palette);
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 32);
   Bytes zoomed(kZoomPixelBytes);
