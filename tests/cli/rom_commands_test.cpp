@@ -1,7 +1,6 @@
 // mirk's commands on ROMs, run as a user runs them, against the editor's own rules in process.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "demo/program_bank.h"
 #include "level/level_file.h"
 #include "mirk_runner.h"
+#include "png_reader.h"
 #include "render/tile_pixels.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
@@ -25,28 +25,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr std::size_t kLevStrt = 0x2A88;
 constexpr std::size_t kRegionLength = 0x400A - 0x2A88;
-
-struct Picture {
-  bool palette = false;  // the file is a palette PNG without transparency
-  int width = 0;
-  int height = 0;
-  Bytes pixels;
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture picture;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  picture.palette = image.format == (PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP);
-  image.format = PNG_FORMAT_RGB;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) picture.pixels.clear();
-  return picture;
-}
 
 std::unique_ptr<LevelSet> DecodeRegion(const Bytes& rom, std::size_t start, std::size_t length) {
   auto levels = std::make_unique<LevelSet>();
@@ -419,7 +397,7 @@ TEST_F(RomCommands, FailuresNameTheFileOnOneLineAndLeaveNoFile) {
 TEST(MirkRomUsage, HelpListsEveryCommand) {
   const MirkRun help = RunMirk({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char* command : {"info", "dump", "render", "sheet", "export", "import", "demo", "patch"}) {
+  for (const char* command : {"info", "dump", "render", "sheet", "export", "import", "level", "demo", "patch"}) {
     EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
     const MirkRun own = RunMirk({command, "--help"});
     EXPECT_EQ(own.exitStatus, 0);
@@ -450,6 +428,17 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"import", "a.nes", "--level", "1"},
                       std::vector<std::string>{"import", "a.nes", "--all"},
                       std::vector<std::string>{"import", "a.nes", "--all", "--dir", "d", "extra.mirk"},
+                      std::vector<std::string>{"render", "a.nes", "--all", "--level", "1", "--out", "a.png"},
+                      std::vector<std::string>{"render", "a.nes", "--all", "--columns", "0", "--out", "a.png"},
+                      std::vector<std::string>{"render", "a.nes", "--all", "--columns", "51", "--out", "a.png"},
+                      std::vector<std::string>{"render", "a.nes", "--level", "1", "--columns", "5", "--out", "a.png"},
+                      std::vector<std::string>{"render", "a.nes", "--all", "--scale", "2", "--out", "a.png"},
+                      std::vector<std::string>{"level"}, std::vector<std::string>{"level", "copy", "a.nes", "1"},
+                      std::vector<std::string>{"level", "clear", "a.nes", "1", "2"},
+                      std::vector<std::string>{"level", "copy", "a.nes", "0", "2"},
+                      std::vector<std::string>{"level", "swap", "a.nes", "1", "51"},
+                      std::vector<std::string>{"level", "move", "a.nes", "x", "2"},
+                      std::vector<std::string>{"level", "paste", "a.nes", "1", "2"},
                       std::vector<std::string>{"demo"}, std::vector<std::string>{"demo", "a.nes", "--fast"}));
 
 }  // namespace
