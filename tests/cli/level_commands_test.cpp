@@ -13,6 +13,7 @@
 #include "mirk_runner.h"
 #include "png_reader.h"
 #include "render/tile_pixels.h"
+#include "rom/rom_backup.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
 
@@ -61,6 +62,7 @@ struct LevelRun {
   std::string name;
   std::vector<std::string> words;  // after "level", the ROM going in second place
   LevelOp op;
+  bool backup = true;  // a write is preceded by a backup of the ROM as it was
 };
 
 class LevelRuns : public LevelCommands, public ::testing::WithParamInterface<LevelRun> {};
@@ -72,11 +74,20 @@ TEST_P(LevelRuns, SaveTheLevelsAsTheModelOperationLeavesThem) {
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
   const Bytes saved = ReadFileBytes(romPath);
-  if (GetParam().op.Touched().Empty()) {
-    EXPECT_EQ(saved, rom) << "an operation that changes nothing writes nothing";
-  } else {
+  const bool written = !GetParam().op.Touched().Empty();
+  if (written) {
     EXPECT_EQ(saved, SavedAfter(GetParam().op));
     EXPECT_NE(saved, rom);
+  } else {
+    EXPECT_EQ(saved, rom) << "an operation that changes nothing writes nothing";
+  }
+  const std::string backups = BackupFolderOf(romPath);
+  if (written && GetParam().backup) {
+    const std::vector<std::string> entries = FolderEntries(backups);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(backups + "/" + entries[0]), rom);
+  } else {
+    EXPECT_FALSE(FileExists(backups));
   }
 }
 
@@ -89,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelRun{"MoveBack", {"move", "40", "5"}, LevelOp::Move(39, 4)},
                       LevelRun{"Clear", {"clear", "7"}, LevelOp::Clear(6)},
                       LevelRun{"OptionsAnywhere", {"clear", "--preset", "original", "12"}, LevelOp::Clear(11)},
+                      LevelRun{"NoBackup", {"swap", "2", "3", "--no-backup"}, LevelOp::Swap(1, 2), false},
                       LevelRun{"CopyOntoItself", {"copy", "4", "4"}, LevelOp::Copy(3, 3)},
                       LevelRun{"MoveToItself", {"move", "50", "50"}, LevelOp::Move(49, 49)}),
     [](const ::testing::TestParamInfo<LevelRun>& row) { return row.param.name; });
