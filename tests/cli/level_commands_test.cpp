@@ -138,7 +138,7 @@ TEST_F(LevelCommands, UnreadableAndTooShortRomsAreReportedAndKept) {
   const std::string missing = folder + "/missing.nes";
   const MirkRun none = RunMirk({"level", "swap", missing, "1", "1"});
   EXPECT_EQ(none.exitStatus, 1);
-  EXPECT_EQ(none.err, "mirk: Cannot open \"" + missing + "\": No such file or directory\n")
+  EXPECT_EQ(none.err, "mirk: " + missing + ": cannot open (No such file or directory)\n")
       << "also an operation that changes nothing reads the ROM";
 
   const std::string tiny = folder + "/tiny.nes";
