@@ -21,6 +21,7 @@ const Command* const kCommands[] = {
     &kSheetCommand,
     &kExportCommand,
     &kImportCommand,
+    &kLevelCommand,
     &kDemoCommand,
     &kPatchCommand,
 };

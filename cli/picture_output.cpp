@@ -1,6 +1,6 @@
 #include "cli/picture_output.h"
 
-#include "cli/png_image.h"
+#include "render/png_file.h"
 
 int PictureTargetFromOptions(const ParsedArguments& parsed, PictureTarget* target) {
   const auto out = parsed.options.find("--out");
@@ -17,7 +17,7 @@ int PictureTargetFromOptions(const ParsedArguments& parsed, PictureTarget* targe
   return kExitOk;
 }
 
-int WritePicture(const PictureTarget& target, const RgbImage& image) {
+int WritePicture(const PictureTarget& target, const IndexedImage& image) {
   std::string error;
   const bool written = target.scale > 1 ? WritePngFile(target.path, ScaleImage(image, target.scale), &error)
                                         : WritePngFile(target.path, image, &error);

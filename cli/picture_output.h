@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/command.h"
-#include "render/rgb_image.h"
+#include "render/indexed_image.h"
 
 // --scale S of the picture commands: every pixel S times in both directions, 1 to 8.
 constexpr int kMaxScale = 8;
@@ -20,4 +20,4 @@ struct PictureTarget {
 int PictureTargetFromOptions(const ParsedArguments& parsed, PictureTarget* target);
 
 // Writes the image, scaled, as a PNG file. Returns kExitOk, or kExitFailure after naming the file.
-int WritePicture(const PictureTarget& target, const RgbImage& image);
+int WritePicture(const PictureTarget& target, const IndexedImage& image);

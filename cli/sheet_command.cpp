@@ -21,7 +21,7 @@ int RunSheet(const Arguments& args) {
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
-  const RgbImage sheet = SheetImage(rom->regions);
+  const IndexedImage sheet = SheetImage(rom->regions);
   return WritePicture(target, sheet);
 }
 
@@ -32,7 +32,7 @@ const Command kSheetCommand = {
     "Usage: mirk sheet ROM --out FILE.png [--scale S] [--preset original|expanded | --offsets LIST]\n"
     "\n"
     "Draws the tile sheet: the blocks of the cell kinds 0 to 9 side by side, 160 x 16 pixels,\n"
-    "times S, written as an 8-bit RGB PNG file.\n"
+    "times S, written as a palette PNG file.\n"
     "\n"
     "Options:\n"
     "  --out FILE.png               the picture to write\n" MIRK_SCALE_HELP MIRK_OFFSETS_HELP,

@@ -75,7 +75,7 @@ bool WriteAllFrom(int fd, const uint8_t* bytes, std::size_t size, int* fault) {
 // The fallback where the folder takes no new file: the existing file is opened without being
 // cut, written over from its start, cut to the new length and flushed.
 ReplaceResult RewriteInPlace(const std::string& path, const uint8_t* bytes, std::size_t size,
-                             std::string* error) {
+                             std::string* error, FlushToDisk flush) {
   FileHandle file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) {
     *error = Fault("cannot write", errno);
@@ -83,7 +83,8 @@ ReplaceResult RewriteInPlace(const std::string& path, const uint8_t* bytes, std:
   }
   int fault = 0;
   bool ok = WriteAllFrom(file.fd(), bytes, size, &fault);
-  if (ok && (::ftruncate(file.fd(), static_cast<off_t>(size)) != 0 || ::fsync(file.fd()) != 0)) {
+  if (ok && (::ftruncate(file.fd(), static_cast<off_t>(size)) != 0 ||
+             (flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0))) {
     ok = false;
     fault = errno;
   }
@@ -213,9 +214,9 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vec
 }
 
 ReplaceResult ReplaceFile(const std::string& path, const uint8_t* bytes, std::size_t size,
-                          std::string* error) {
+                          std::string* error, FlushToDisk flush) {
   FileReplacement replacement;
-  const ReplaceResult prepared = replacement.Prepare(path, bytes, size, error);
+  const ReplaceResult prepared = replacement.Prepare(path, bytes, size, error, flush);
   return prepared == ReplaceResult::Written ? replacement.Commit(error) : prepared;
 }
 
@@ -224,7 +225,8 @@ FileReplacement::~FileReplacement() {
 }
 
 ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* bytes,
-                                       std::size_t size, std::string* error) {
+                                       std::size_t size, std::string* error, FlushToDisk flush) {
+  flush_ = flush;
   if (!FollowLinks(path, &target_, error)) return ReplaceResult::CannotCreate;
   struct stat existing;
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
@@ -254,7 +256,7 @@ ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* b
   bool ok = !exists || ::fchmod(file.fd(), existing.st_mode & 0777) == 0;
   if (!ok) fault = errno;
   ok = ok && WriteAllFrom(file.fd(), bytes, size, &fault);
-  if (ok && ::fsync(file.fd()) != 0) {
+  if (ok && flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0) {
     ok = false;
     fault = errno;
   }
@@ -275,7 +277,7 @@ ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* b
 ReplaceResult FileReplacement::Commit(std::string* error) {
   if (inPlace_) {
     inPlace_ = false;
-    return RewriteInPlace(target_, bytes_, size_, error);
+    return RewriteInPlace(target_, bytes_, size_, error, flush_);
   }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     *error = Fault("cannot write", errno);

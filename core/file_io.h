@@ -65,6 +65,12 @@ enum class ReadResult { Ok, Failed, TooLarge };
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* bytes,
                          std::string* error);
 
+// Whether a replacement waits for the new bytes to reach the disk before it puts them in place.
+// Without the wait, a crash of the machine soon after can leave the file empty (never a mix of
+// old and new); a file that any rerun makes again, such as a picture, can take that for the time
+// the wait costs, which is most of a small command's.
+enum class FlushToDisk { Yes, No };
+
 enum class ReplaceResult {
   Written,
   CannotCreate,  // the new file could not be made: nothing was written anywhere
@@ -73,14 +79,14 @@ enum class ReplaceResult {
 
 // Writes the bytes as the file `path` so that it holds either its old contents or all the new
 // ones: they go to a new file with a short temporary name in the same folder (a name built on
-// `path` could be too long where `path` itself is not), flushed to the disk and renamed over
-// `path`. An output that is a symbolic link is written through to the file it names. A replaced
+// `path` could be too long where `path` itself is not), flushed to the disk (unless `flush` is
+// No) and renamed over `path`. An output that is a symbolic link is written through to the file it names. A replaced
 // file keeps its permission bits (never setuid, setgid or sticky); a new one gets 0666 less the
 // umask. Where the folder takes no new file but the existing file may be written (the user's
 // file in a folder of someone else), the file is rewritten in place instead, and every write of
 // that is checked. A path that exists and is not a regular file is refused.
 ReplaceResult ReplaceFile(const std::string& path, const uint8_t* bytes, std::size_t size,
-                          std::string* error);
+                          std::string* error, FlushToDisk flush = FlushToDisk::Yes);
 
 // ReplaceFile in two steps, for several files that are to be replaced together: Prepare checks
 // the target and writes the new file under its temporary name, Commit renames it into place (or,
@@ -94,7 +100,7 @@ class FileReplacement {
   ~FileReplacement();
 
   ReplaceResult Prepare(const std::string& path, const uint8_t* bytes, std::size_t size,
-                        std::string* error);
+                        std::string* error, FlushToDisk flush = FlushToDisk::Yes);
   ReplaceResult Commit(std::string* error);
 
  private:
@@ -103,4 +109,5 @@ class FileReplacement {
   const uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;
   bool inPlace_ = false;
+  FlushToDisk flush_ = FlushToDisk::Yes;
 };

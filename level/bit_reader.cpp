@@ -25,6 +25,16 @@ uint8_t BitReader::ReadBit() {
 }
 
 uint8_t BitReader::ReadBits(int n) {
+  // At most 5 bits from bit 7 at the latest lie in this byte and the next: when both are in the
+  // current buffer, take them at once; across buffers and at the end, bit by bit.
+  if (next_ + 1 < size_) {
+    const unsigned window = static_cast<unsigned>(bytes_[next_]) << 8 | bytes_[next_ + 1];
+    const unsigned value = window >> (16 - bit_ - n) & ((1u << n) - 1);
+    bit_ += n;
+    next_ += static_cast<std::size_t>(bit_ >> 3);
+    bit_ &= 7;
+    return static_cast<uint8_t>(value);
+  }
   uint8_t value = 0;
   for (int i = 0; i < n; ++i) value = static_cast<uint8_t>((value << 1) | ReadBit());
   return value;

@@ -181,12 +181,14 @@ void EncodeSprites(BitStream& stream, const LevelRecord& record) {
 
 }  // namespace
 
+void ResetLevelRecord(LevelRecord& record) {
+  std::memset(&record, 0, sizeof record);
+  record.groupCount = 1;
+  record.singleY = 1;
+}
+
 void LevelSet::Reset() {
-  std::memset(records, 0, sizeof(records));
-  for (LevelRecord& record : records) {
-    record.groupCount = 1;
-    record.singleY = 1;
-  }
+  for (LevelRecord& record : records) ResetLevelRecord(record);
 }
 
 uint8_t* LevelSet::Record(int index) { return reinterpret_cast<uint8_t*>(&records[index]); }

@@ -39,6 +39,10 @@ constexpr int32_t kLongestStreamBits = kLevelCount * (kRows * 87 + 3 + (kMaxGrou
 constexpr int32_t kLongestStreamBytes = (kLongestStreamBits + 7) / 8;
 static_assert(kLongestStreamBits == 65050 && kLongestStreamBytes == 8132, "longest possible stream");
 
+// Sets a record to the default of an empty level: tile kind 0 in every cell, one group sprite at
+// (0, 0), the single sprite at (0, 1), every other byte 0.
+void ResetLevelRecord(LevelRecord& record);
+
 // The 50 levels and their editing rules, decoder and encoder.
 class LevelSet {
  public:

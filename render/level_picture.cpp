@@ -5,33 +5,44 @@
 
 #include "render/tile_pixels.h"
 
-RgbImage SheetImage(const RomRegions& regions) {
-  RgbImage sheet;
+IndexedImage SheetImage(const RomRegions& regions) {
+  uint8_t rgb[kSheetPixelBytes];
+  DecodeSheetPixels(regions.chr, regions.palette, rgb);
+  IndexedImage sheet;
   sheet.width = kSheetWidth;
   sheet.height = kSheetHeight;
-  sheet.pixels.resize(kSheetPixelBytes);
-  DecodeSheetPixels(regions.chr, regions.palette, sheet.pixels.data());
+  sheet.pixels.resize(std::size_t{kSheetWidth} * kSheetHeight);
+  for (std::size_t i = 0; i < sheet.pixels.size(); ++i) {
+    const uint8_t* pixel = rgb + 3 * i;
+    sheet.pixels[i] = PaletteIndex(&sheet, uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2]);
+  }
   return sheet;
 }
 
-RgbImage LevelImage(const LevelSet& levels, int level, const RgbImage& sheet) {
-  constexpr std::size_t kBlockRowBytes = 16 * 3;
-  RgbImage map;
-  map.width = kMapWidth;
-  map.height = kMapHeight;
-  map.pixels.resize(std::size_t{kMapWidth} * kMapHeight * 3);
-  const std::size_t sheetRow = static_cast<std::size_t>(sheet.width) * 3;
-  const std::size_t mapRow = std::size_t{kMapWidth} * 3;
+void DrawLevel(const LevelSet& levels, int level, const IndexedImage& sheet, IndexedImage* target,
+               int left, int top) {
+  const std::size_t block = static_cast<std::size_t>(sheet.height);
+  const std::size_t sheetRow = static_cast<std::size_t>(sheet.width);
+  const std::size_t targetRow = static_cast<std::size_t>(target->width);
+  uint8_t* const corner = target->pixels.data() + static_cast<std::size_t>(top) * targetRow + left;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
       const std::size_t kind = levels.GetCell(level, x, y);
-      const uint8_t* block = sheet.pixels.data() + kind * kBlockRowBytes;
-      uint8_t* cell = map.pixels.data() + static_cast<std::size_t>(y) * 16 * mapRow +
-                      static_cast<std::size_t>(x) * kBlockRowBytes;
-      for (std::size_t row = 0; row < 16; ++row) {
-        std::memcpy(cell + row * mapRow, block + row * sheetRow, kBlockRowBytes);
+      const uint8_t* source = sheet.pixels.data() + kind * block;
+      uint8_t* cell = corner + static_cast<std::size_t>(y) * block * targetRow + static_cast<std::size_t>(x) * block;
+      for (std::size_t row = 0; row < block; ++row) {
+        std::memcpy(cell + row * targetRow, source + row * sheetRow, block);
       }
     }
   }
+}
+
+IndexedImage LevelImage(const LevelSet& levels, int level, const IndexedImage& sheet) {
+  IndexedImage map;
+  map.width = kMapWidth;
+  map.height = kMapHeight;
+  map.palette = sheet.palette;
+  map.pixels.resize(std::size_t{kMapWidth} * kMapHeight);
+  DrawLevel(levels, level, sheet, &map, 0, 0);
   return map;
 }

@@ -1,5 +1,6 @@
-// Whole-process time of `mirk info` and `mirk render` on the demo ROM, as a script sees it:
-// start, run, exit. Prints the median and the fastest of many runs of each.
+// Whole-process time of `mirk --help`, `mirk info`, `mirk render` of one level and
+// `mirk render --all` on the demo ROM, as a script sees it: start, run, exit. Prints the median
+// and the fastest of many runs of each, and the two renders' medians against that of --help.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,21 +43,12 @@ double TimeRun(std::vector<std::string> arguments) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-bool Measure(const char* name, const std::vector<std::string>& arguments) {
+struct Timing {
+  const char* name;
+  std::vector<std::string> arguments;
   std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    const double ms = TimeRun(arguments);
-    if (ms < 0) {
-      std::printf("%-8s failed: mirk exited with an error\n", name);
-      return false;
-    }
-    times.push_back(ms);
-  }
-  std::sort(times.begin(), times.end());
-  std::printf("%-8s median %6.2f ms   fastest %6.2f ms   (%d runs, goal: under 20 ms)\n", name,
-              times[times.size() / 2], times.front(), kRuns);
-  return true;
-}
+  double Median() const { return times[times.size() / 2]; }
+};
 
 }  // namespace
 
@@ -64,9 +56,38 @@ int main() {
   const ScratchFolder folder;
   const std::string rom = folder.Path("demo.nes");
   const std::string picture = folder.Path("level.png");
+  const std::string sheet = folder.Path("all.png");
   WriteFileBytes(rom, MakeDemoRom());
 
-  const bool ok = Measure("info", {"info", rom}) &&
-                  Measure("render", {"render", rom, "--level", "1", "--out", picture});
+  // The runs of the commands take turns, so that a burst of load on the machine falls on all of
+  // them alike; `mirk --help` is the floor that starting any process of mirk costs.
+  std::vector<Timing> timings = {
+      {"help", {"--help"}, {}},
+      {"info", {"info", rom}, {}},
+      {"render", {"render", rom, "--level", "1", "--out", picture}, {}},
+      {"all", {"render", rom, "--all", "--out", sheet}, {}},
+  };
+  bool ok = true;
+  for (int i = 0; i < kRuns && ok; ++i) {
+    for (Timing& timing : timings) {
+      const double ms = TimeRun(timing.arguments);
+      if (ms < 0) {
+        std::printf("%-8s failed: mirk exited with an error\n", timing.name);
+        ok = false;
+        break;
+      }
+      timing.times.push_back(ms);
+    }
+  }
+  if (ok) {
+    for (Timing& timing : timings) {
+      std::sort(timing.times.begin(), timing.times.end());
+      std::printf("%-8s median %6.2f ms   fastest %6.2f ms   (%d runs)\n", timing.name, timing.Median(),
+                  timing.times.front(), kRuns);
+    }
+    const double floor = timings[0].Median();
+    std::printf("render of one level / --help: %.2f (goal: at most 1.3)\n", timings[2].Median() / floor);
+    std::printf("render --all / --help:        %.2f (goal: at most 2)\n", timings[3].Median() / floor);
+  }
   return ok ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 // mirk's commands on ROMs, run as a user runs them, against the editor's own rules in process.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "demo/program_bank.h"
 #include "level/level_file.h"
 #include "tests/support/files.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
 #include "render/tile_pixels.h"
 #include "rom/rom_offsets.h"
@@ -26,28 +26,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr std::size_t kLevStrt = 0x2A88;
 constexpr std::size_t kRegionLength = 0x400A - 0x2A88;
-
-struct Picture {
-  bool rgb8 = false;  // the file is 8-bit RGB without alpha
-  int width = 0;
-  int height = 0;
-  Bytes pixels;
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture picture;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  picture.rgb8 = image.format == PNG_FORMAT_RGB;
-  image.format = PNG_FORMAT_RGB;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) picture.pixels.clear();
-  return picture;
-}
 
 std::unique_ptr<LevelSet> DecodeRegion(const Bytes& rom, std::size_t start, std::size_t length) {
   auto levels = std::make_unique<LevelSet>();
@@ -181,7 +159,7 @@ TEST_F(RomCommands, RenderDrawsEveryCellWithItsBlock) {
                                  "--scale", std::to_string(scale)});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const Picture picture = ReadPng(out);
-    EXPECT_TRUE(picture.rgb8);
+    EXPECT_TRUE(picture.palette);
     ASSERT_EQ(picture.width, 448 * scale);
     ASSERT_EQ(picture.height, 224 * scale);
     ASSERT_EQ(picture.pixels.size(), std::size_t(448 * 224 * 3 * scale * scale));
@@ -203,7 +181,7 @@ TEST_F(RomCommands, SheetIsTheTenBlocksInKindOrder) {
   const ProgramRun run = RunMirk({"sheet", romPath, "--out", Path("sheet.png"), "--scale", "2"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const Picture picture = ReadPng(Path("sheet.png"));
-  EXPECT_TRUE(picture.rgb8);
+  EXPECT_TRUE(picture.palette);
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 32);
   ASSERT_EQ(picture.pixels.size(), 320u * 32 * 3);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "demo", "patch"};
+const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "demo", "patch"};
 
 TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
   const ProgramRun help = RunMirk({"--help"});
@@ -68,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsageCase{{"import", "a.nes", "--level", "1"}, "Usage: mirk import"},
         WrongUsageCase{{"import", "a.nes", "--all"}, "Usage: mirk import"},
         WrongUsageCase{{"import", "a.nes", "--all", "--dir", "d", "extra.mirk"}, "Usage: mirk import"},
+        WrongUsageCase{{"render", "a.nes", "--all", "--level", "1", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--all", "--columns", "0", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--all", "--columns", "51", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--level", "1", "--columns", "5", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"render", "a.nes", "--all", "--scale", "2", "--out", "a.png"}, "Usage: mirk render"},
+        WrongUsageCase{{"level"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "copy", "a.nes", "1"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "clear", "a.nes", "1", "2"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "copy", "a.nes", "0", "2"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "swap", "a.nes", "1", "51"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "move", "a.nes", "x", "2"}, "Usage: mirk level"},
+        WrongUsageCase{{"level", "paste", "a.nes", "1", "2"}, "Usage: mirk level"},
         WrongUsageCase{{"demo"}, "Usage: mirk demo"}, WrongUsageCase{{"demo", "a.nes", "--fast"}, "Usage: mirk demo"},
         WrongUsageCase{{"patch"}, "Usage: mirk patch"},
         WrongUsageCase{{"patch", "create", "a.nes", "b.nes"}, "Usage: mirk patch"},

@@ -141,6 +141,13 @@ int main(int argc, char** argv) {
   WriteSeed(tilePixels, "ones", std::vector<uint8_t>(672, 0xFF));
   WriteSeed(tilePixels, "random", RandomBytes(672, 11));
   WriteSeed(tilePixels, "palette_only", RandomBytes(32, 13));
+  // Rows for the deflate stream: two bytes of row length, then the rows.
+  const fs::path deflate = root / "deflate";
+  std::vector<uint8_t> blocks{0, 8};  // rows of 16 bytes
+  for (int i = 0; i < 4000; ++i) blocks.push_back(static_cast<uint8_t>((i / 8 % 3) * 17 + i % 8));
+  WriteSeed(deflate, "blocks", blocks);
+  WriteSeed(deflate, "random", RandomBytes(3000, 31));
+  WriteSeed(deflate, "run", std::vector<uint8_t>(5000, 0x44));
   // ROM files behind ten bytes of 16-bit offsets and a byte that may stretch the region.
   const fs::path romRead = root / "rom_read";
   const auto withOffsets = [](uint16_t levStrt, uint16_t levStop, uint16_t graphic, uint16_t palette,

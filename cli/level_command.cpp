@@ -1,0 +1,81 @@
+// mirk level: copy, swap, move or clear whole levels of a ROM, saved as the editor saves.
+
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/level_saving.h"
+#include "cli/rom_source.h"
+#include "level/level_ops.h"
+
+namespace {
+
+struct Action {
+  const char* name;
+  int levels;  // how many level numbers follow the ROM
+  LevelOp (*make)(int a, int b);
+};
+
+const Action kActions[] = {
+    {"copy", 2, [](int a, int b) { return LevelOp::Copy(a, b); }},
+    {"swap", 2, [](int a, int b) { return LevelOp::Swap(a, b); }},
+    {"move", 2, [](int a, int b) { return LevelOp::Move(a, b); }},
+    {"clear", 1, [](int a, int) { return LevelOp::Clear(a); }},
+};
+
+int RunLevel(const Arguments& args) {
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, WithOffsetOptions({}), {"--no-backup"}, &parsed, &error)) return ReportUsageError(error);
+  const std::vector<std::string>& words = parsed.positional;
+  if (words.empty()) return ReportUsageError("level needs copy, swap, move or clear");
+  const Action* action = nullptr;
+  for (const Action& candidate : kActions)
+    if (words[0] == candidate.name) action = &candidate;
+  if (action == nullptr) return ReportUsageError("level knows copy, swap, move and clear, not \"" + words[0] + "\"");
+  if (words.size() != static_cast<std::size_t>(2 + action->levels)) {
+    return ReportUsageError(std::string("level ") + action->name + " takes a ROM and " +
+                            (action->levels == 1 ? "one level number" : "two level numbers"));
+  }
+  int indexes[2] = {0, 0};
+  for (int i = 0; i < action->levels; ++i) {
+    if (!LevelIndexFromText(words[static_cast<std::size_t>(2 + i)], &indexes[i])) {
+      return ReportUsageError("\"" + words[static_cast<std::size_t>(2 + i)] + "\" is not a level number from 1 to 50");
+    }
+  }
+
+  const std::string& romPath = words[1];
+  RomOffsets offsets;
+  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
+  // The ROM is read also for an operation that changes nothing, so that a ROM that cannot be
+  // read is reported all the same.
+  auto rom = std::make_unique<LoadedRom>();
+  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  if (action->make(indexes[0], indexes[1]).Apply(rom->levels).Empty()) return kExitOk;
+  return SaveLevels(romPath, rom.get(), parsed.options.count("--no-backup") == 0);
+}
+
+}  // namespace
+
+const Command kLevelCommand = {
+    "level", "copy, swap, move or clear whole levels and save them into the ROM",
+    "Usage: mirk level copy ROM FROM TO    [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk level swap ROM A B        [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk level move ROM FROM TO    [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk level clear ROM N         [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "\n"
+    "Levels are numbered 1 to 50.\n"
+    "  copy    level FROM replaces level TO; FROM stays as it is\n"
+    "  swap    levels A and B trade places\n"
+    "  move    level FROM goes to place TO, the levels between shift by one toward FROM's place\n"
+    "  clear   level N becomes empty: tile kind 0 in every cell, one group sprite in the top left\n"
+    "          cell and the single sprite below it\n"
+    "\n"
+    "The levels are then saved into the ROM as the editor saves them. Nothing is written when the\n"
+    "levels would not fit the level data region, or when the operation changes no level (a level\n"
+    "copied over, swapped with or moved to itself). The test level number byte is not touched.\n"
+    "Before the ROM is written, a copy of it as it was goes into its backup folder, as with\n"
+    "mirk import; when no copy can be made, nothing is written.\n"
+    "\n"
+    "Options:\n"
+    "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
+    RunLevel};

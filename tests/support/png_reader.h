@@ -1,0 +1,15 @@
+#pragma once
+
+// Reads the PNG files mirk writes, as 8-bit RGB whatever their format.
+
+#include <string>
+#include <vector>
+
+struct Picture {
+  bool palette = false;  // the file is a palette PNG without transparency
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;  // RGB, rows from the top; empty when unreadable
+};
+
+Picture ReadPng(const std::string& path);
