@@ -28,6 +28,8 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   regions = std::move(read);
   offsets = romOffsets;
   path = file;
+  // Stamped after reading: a change made while it was read shows as one, never the reverse.
+  stamp = StampFile(path);
   open = true;
   history.Clear();
   counts.InvalidateAll();
@@ -38,6 +40,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
 void LevelDocument::Reset() {
   open = false;
   path.clear();
+  stamp = FileStamp{};
   offsets = RomOffsets{};
   *regions = RomRegions{};
   levels->Reset();
@@ -144,6 +147,10 @@ BudgetFigures LevelDocument::Budget(int shownLevel) {
   return figures;
 }
 
+int32_t LevelDocument::LevelBits(int level) {
+  return counts.Level(*levels, std::clamp(level, 0, kLevelCount - 1));
+}
+
 template <typename Encoding>
 void LevelDocument::WithRewrite(Encoding encoding) {
   EndAllSteps();
@@ -172,7 +179,7 @@ SaveResult LevelDocument::SaveLevels() {
   if (!fits) {
     result.outcome = SaveResult::Outcome::TooLarge;
   } else {
-    result.error = WriteRomBytes(path, offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
+    result.error = WriteRom(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
     if (result.error == RomWriteError::None) {
       result.outcome = SaveResult::Outcome::Saved;
       history.MarkSaved();
@@ -187,8 +194,21 @@ SaveResult LevelDocument::SaveLevels() {
 RomWriteError LevelDocument::WriteTestLevelNumber(int number) {
   if (!open || number == lastTestLevel) return RomWriteError::None;
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const RomWriteError error = WriteRomBytes(path, offsets.TstLvlNum, &byte, 1);
+  const RomWriteError error = WriteRom(offsets.TstLvlNum, &byte, 1);
   if (error == RomWriteError::None) lastTestLevel = byte;
+  return error;
+}
+
+bool LevelDocument::ChangedOnDisk() const { return open && StampFile(path) != stamp; }
+
+void LevelDocument::AcceptDiskState() {
+  if (open) stamp = StampFile(path);
+}
+
+RomWriteError LevelDocument::WriteRom(int32_t offset, const uint8_t* bytes, std::size_t size) {
+  const bool known = !ChangedOnDisk();
+  const RomWriteError error = WriteRomBytes(path, offset, bytes, size);
+  if (error == RomWriteError::None && known) stamp = StampFile(path);
   return error;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_stamp.h"
 #include "document/edit_history.h"
 #include "document/level_bit_counts.h"
 #include "level/level_set.h"
@@ -93,12 +94,22 @@ class LevelDocument {
   // The figures of the budget line for level `shownLevel`, counted on copies: looking never
   // rewrites a hidden tile.
   BudgetFigures Budget(int shownLevel);
+  // The bits level `level` takes in the stream, counted on a copy (as for the budget line).
+  int32_t LevelBits(int level);
   // Calculate Bits Used: counts the levels themselves, as the first step of a save does, and
   // like it rewrites hidden tiles (not a change of its own: undo still restores every step).
   int32_t CountBits();
   // Saves the levels into the ROM in place, when they differ from the file: the save's count,
   // its check, the encoding and its check, then only the stream's bytes at the region's start.
   SaveResult SaveLevels();
+
+  // --- The file on disk ---
+  // Another program changed the ROM file (or removed it) since the editor last loaded it, saved
+  // into it or accepted its state. Reads the whole file.
+  bool ChangedOnDisk() const;
+  // The file as it now stands counts as the editor's own: the user chose to keep the levels
+  // being edited, or to save over the other program's changes.
+  void AcceptDiskState();
 
   // --- The test level number byte ---
   int32_t LastTestLevel() const { return lastTestLevel; }
@@ -123,12 +134,16 @@ class LevelDocument {
   // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
   template <typename Encoding>
   void WithRewrite(Encoding encoding);
+  // Writes into the ROM file in place; a successful write renews the stamp, unless the file had
+  // already changed behind the editor's back (that change stays noticed).
+  RomWriteError WriteRom(int32_t offset, const uint8_t* bytes, std::size_t size);
 
   bool open = false;
   std::string path;
   RomOffsets offsets{};
   std::unique_ptr<RomRegions> regions;  // palette, CHR and the level data region's length
   std::unique_ptr<LevelSet> levels;
+  FileStamp stamp;  // the file as the editor last read, wrote or accepted it
   EditHistory history;
   LevelBitCounts counts;
   int32_t lastTestLevel = 1;
