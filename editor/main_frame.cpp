@@ -1,6 +1,7 @@
 #include "editor/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -23,9 +24,10 @@ constexpr int kSliderPage = 5;
 const char kTitle[] = "Mirk Toller";
 const wxColour kOverBudgetColour(0xC0, 0x00, 0x00);
 
-wxMenu* BuildFileMenu() {
+wxMenu* BuildFileMenu(wxMenu* recentMenu) {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdRecentFiles, "Recent &Files", recentMenu);
   menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
   menu->Append(kIdCalculateBits, "&Calculate Bits Used\tCtrl+C", wxEmptyString, wxITEM_NORMAL);
@@ -97,6 +99,9 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
+  EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
+  EVT_DROP_FILES(MirkFrame::OnDropFiles)
+  EVT_ACTIVATE(MirkFrame::OnActivate)
   EVT_BUTTON(kIdLevelDown, MirkFrame::OnLevelDown)
   EVT_BUTTON(kIdLevelUp, MirkFrame::OnLevelUp)
   EVT_BUTTON(kIdSave, MirkFrame::OnSaveFile)
@@ -120,8 +125,9 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
       levelCount(kLevelCount) {
   optionsMenu = BuildOptionsMenu();
   editMenu = BuildEditMenu();
+  recentMenu = new wxMenu(wxEmptyString, 0);
   auto* menuBar = new wxMenuBar();
-  menuBar->Append(BuildFileMenu(), "&File");
+  menuBar->Append(BuildFileMenu(recentMenu), "&File");
   menuBar->Append(editMenu, "&Edit");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
@@ -209,6 +215,8 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   testButton->Enable(false);
 
   SetIcon(wxIcon(mirk_icon_xpm));
+  DragAcceptFiles(true);  // a ROM dropped on the window is loaded
+  ShowRecentFiles({});
 
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
@@ -277,6 +285,16 @@ void MirkFrame::EnableTest() { testButton->Enable(true); }
 void MirkFrame::CheckSaveTestLevelNumber(bool on) { optionsMenu->Check(kIdSaveTestLevelNumber, on); }
 
 void MirkFrame::CheckOffsetDlgAtStart(bool on) { optionsMenu->Check(kIdOffsetDlgAtStart, on); }
+
+void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
+  while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
+  for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
+    wxString label = paths[i];
+    label.Replace("&", "&&");  // an "&" in a path is no mnemonic
+    recentMenu->Append(wxID_FILE1 + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1), label));
+  }
+  GetMenuBar()->Enable(kIdRecentFiles, !paths.empty());
+}
 
 void MirkFrame::OnClose(wxCloseEvent& event) {
   wxGetApp().SavePrefs();  // also when the close is refused afterwards
@@ -351,4 +369,26 @@ void MirkFrame::OnUndo(wxCommandEvent&) {
 void MirkFrame::OnRedo(wxCommandEvent&) {
   const int level = document.Redo(currentLevel);
   if (level >= 0) SetLevel(level, true);
+}
+
+void MirkFrame::OnRecentFile(wxCommandEvent& event) {
+  wxGetApp().OpenRecentFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+}
+
+// The first .nes file of those dropped is loaded as File > Load File loads a chosen one.
+void MirkFrame::OnDropFiles(wxDropFilesEvent& event) {
+  const wxString* files = event.GetFiles();
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+    if (wxFileName(files[i]).GetExt().Lower() == "nes") {
+      wxGetApp().LoadRomFile(wxFileName(files[i]).GetAbsolutePath());
+      return;
+    }
+  }
+}
+
+void MirkFrame::OnActivate(wxActivateEvent& event) {
+  // Asked once the activation is over, not inside the toolkit's focus change. While a modal
+  // dialog is up the window is disabled; the check waits for the next activation.
+  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().CheckRomOnDisk(); });
+  event.Skip();  // the toolkit gives the focus back to the child that had it
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/frame.h>
 
@@ -11,7 +12,9 @@ class MirkTileset;
 class wxBoxSizer;
 class wxButton;
 class wxCloseEvent;
+class wxActivateEvent;
 class wxCommandEvent;
+class wxDropFilesEvent;
 class wxMenu;
 class wxPanel;
 class wxScrollEvent;
@@ -36,6 +39,7 @@ enum MirkId {
   kIdAbout = 12,
   kIdUndo = 13,
   kIdRedo = 14,
+  kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -63,6 +67,8 @@ class MirkFrame : public wxFrame {
   void EnableTest();
   void CheckSaveTestLevelNumber(bool on);
   void CheckOffsetDlgAtStart(bool on);
+  // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
+  void ShowRecentFiles(const std::vector<wxString>& paths);
   int CurrentLevel() const { return currentLevel; }
 
   // The views, for the application's tests and screenshots.
@@ -91,6 +97,9 @@ class MirkFrame : public wxFrame {
   void OnLevelScroll(wxScrollEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  void OnRecentFile(wxCommandEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+  void OnActivate(wxActivateEvent& event);
 
   // Brings the budget line, the Undo and Redo items and the title up to date.
   void OnDocumentChanged();
@@ -100,6 +109,7 @@ class MirkFrame : public wxFrame {
   const TileSheet& tiles;
   wxMenu* optionsMenu;
   wxMenu* editMenu;
+  wxMenu* recentMenu;
   wxStaticText* fileCaption;
   wxStaticText* fileNameText;
   wxStaticText* levelText;

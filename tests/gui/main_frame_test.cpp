@@ -65,6 +65,7 @@ struct MenuEntry {
 TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
   const MenuEntry expected[] = {
       {"&File", 1, "L&oad File\tCtrl+O", wxITEM_NORMAL},
+      {"&File", kIdRecentFiles, "Recent &Files", wxITEM_NORMAL},
       {"&File", 2, "&Save File\tCtrl+S", wxITEM_NORMAL},
       {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&File", 3, "&Calculate Bits Used\tCtrl+C", wxITEM_NORMAL},
@@ -93,8 +94,10 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step; every other item is always enabled.
-      EXPECT_EQ(item->IsEnabled(), item->GetId() != kIdUndo && item->GetId() != kIdRedo);
+      // Undo and Redo wait for a step, Recent Files for a ROM opened; every other item is
+      // always enabled.
+      EXPECT_EQ(item->IsEnabled(),
+                item->GetId() != kIdUndo && item->GetId() != kIdRedo && item->GetId() != kIdRecentFiles);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }
