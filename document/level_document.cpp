@@ -111,6 +111,57 @@ void LevelDocument::ImportLevel(int level, const uint8_t* bytes, std::size_t siz
   EndStep();
 }
 
+const char* LevelDocument::LevelOpName(LevelOpKind kind) {
+  switch (kind) {
+    case LevelOpKind::Copy:
+      return "Copy Level";
+    case LevelOpKind::Swap:
+      return "Swap Levels";
+    case LevelOpKind::Move:
+      return "Move Level";
+    case LevelOpKind::Clear:
+      break;
+  }
+  return "Clear Level";
+}
+
+int LevelDocument::ApplyLevelOp(LevelOpKind kind, int from, int to) {
+  if (kind == LevelOpKind::Clear) to = from;
+  const auto isLevel = [](int index) { return index >= 0 && index < kLevelCount; };
+  if (!open || !isLevel(from) || !isLevel(to)) return -1;
+  // The records the operation may change, kept as they were for the step.
+  int first = std::min(from, to), last = std::max(from, to);
+  if (kind == LevelOpKind::Copy) first = last = to;
+  BeginStep(LevelOpName(kind));
+  for (int level = first; level <= last; ++level) Touch(level);
+  LevelRecord* const records = &levels->Level(0);
+  switch (kind) {
+    case LevelOpKind::Copy:
+      records[to] = records[from];
+      break;
+    case LevelOpKind::Swap:
+      std::swap(records[from], records[to]);
+      break;
+    case LevelOpKind::Move:
+      // The moved level lands on `to`; the ones it passes close up behind it.
+      if (from < to) {
+        std::rotate(records + from, records + from + 1, records + to + 1);
+      } else {
+        std::rotate(records + to, records + from, records + from + 1);
+      }
+      break;
+    case LevelOpKind::Clear: {
+      LevelRecord& record = records[from];
+      std::memset(&record, 0, sizeof record);
+      record.groupCount = 1;  // the group sprite at (0, 0), the single sprite at (0, 1)
+      record.singleY = 1;
+      break;
+    }
+  }
+  EndStep();
+  return to;
+}
+
 const std::string& LevelDocument::UndoName() const {
   return history.CanUndo() ? history.NextUndo().Name() : kNoName;
 }

@@ -9,6 +9,7 @@
 #include "core/file_stamp.h"
 #include "document/edit_history.h"
 #include "document/level_bit_counts.h"
+#include "document/level_op_kind.h"
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
@@ -78,6 +79,16 @@ class LevelDocument {
   // Fills level `level` from the bytes of a level file by the import rules: an "Import Level"
   // step, or part of the step under way.
   void ImportLevel(int level, const uint8_t* bytes, std::size_t size);
+
+  // --- Whole levels ---
+  // Copies level `from` over level `to`, swaps them, moves `from` to place `to` (the levels
+  // between shift by one towards `from`'s old place) or clears `from` (`to` unused): tile kind 0
+  // in every cell, one group sprite and the single sprite at their reset places. One step named
+  // after the operation ("Copy Level", "Swap Levels", "Move Level", "Clear Level"). Returns the
+  // level that now holds what `from` held (the cleared one for Clear); -1 when an index lies
+  // outside 0 to 49 or no ROM is open.
+  int ApplyLevelOp(LevelOpKind kind, int from, int to);
+  static const char* LevelOpName(LevelOpKind kind);
 
   // --- Undo and redo ---
   bool CanUndo() const { return history.CanUndo(); }

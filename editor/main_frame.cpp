@@ -68,6 +68,11 @@ wxMenu* BuildLevelMenu() {
   menu->AppendSeparator();
   menu->Append(kIdImportAllLevels, "&Import All Levels\tCtrl+V", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdExportAllLevels, "&Export All Levels\tCtrl+B", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  menu->Append(kIdCopyLevel, L"&Copy Level To\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdSwapLevels, L"S&wap With\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdMoveLevel, L"&Move To\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdClearLevel, "C&lear Level", wxEmptyString, wxITEM_NORMAL);
   return menu;
 }
 
@@ -99,6 +104,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
+  EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
   EVT_DROP_FILES(MirkFrame::OnDropFiles)
   EVT_ACTIVATE(MirkFrame::OnActivate)
@@ -369,6 +375,12 @@ void MirkFrame::OnUndo(wxCommandEvent&) {
 void MirkFrame::OnRedo(wxCommandEvent&) {
   const int level = document.Redo(currentLevel);
   if (level >= 0) SetLevel(level, true);
+}
+
+void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
+  static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
+                                           LevelOpKind::Clear};  // in id order
+  wxGetApp().LevelOperation(kKinds[event.GetId() - kIdCopyLevel]);
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {

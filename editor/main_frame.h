@@ -40,6 +40,11 @@ enum MirkId {
   kIdUndo = 13,
   kIdRedo = 14,
   kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
+  kIdCopyLevel = 31,
+  kIdSwapLevels = 32,
+  kIdMoveLevel = 33,
+  kIdClearLevel = 34,
+  kIdAllLevels = 35,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -97,6 +102,7 @@ class MirkFrame : public wxFrame {
   void OnLevelScroll(wxScrollEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  void OnLevelOperation(wxCommandEvent& event);
   void OnRecentFile(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnActivate(wxActivateEvent& event);

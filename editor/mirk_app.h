@@ -104,6 +104,13 @@ class MirkApp : public wxApp {
   // False when it could not be started.
   static bool RunProgram(const wxString& romFile, const wxString& program);
 
+  // --- Operations on whole levels (level_operations.cpp) ---
+  // Applies `kind` to the shown level, asking for the target level where one is needed, as one
+  // step of the history, and shows where the level went. 1 when cancelled or without a ROM.
+  int LevelOperation(LevelOpKind kind);
+  // The target level of Copy, Swap or Move (0 to 49), or -1 when the user cancelled.
+  int AskTargetLevel(LevelOpKind kind, int shown);
+
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
   int ImportLevel(bool batch, int index);
