@@ -14,6 +14,7 @@
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
+#include "editor/overview_window.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 
@@ -61,6 +62,12 @@ void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
   if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
 }
 
+wxMenu* BuildViewMenu() {
+  auto* menu = new wxMenu(wxEmptyString, 0);
+  menu->Append(kIdAllLevels, "&All Levels\tCtrl+L", wxEmptyString, wxITEM_NORMAL);
+  return menu;
+}
+
 wxMenu* BuildLevelMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdImportLevel, "&Import Level\tCtrl+I", wxEmptyString, wxITEM_NORMAL);
@@ -105,6 +112,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
   EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
+  EVT_MENU(kIdAllLevels, MirkFrame::OnAllLevels)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
   EVT_DROP_FILES(MirkFrame::OnDropFiles)
   EVT_ACTIVATE(MirkFrame::OnActivate)
@@ -135,6 +143,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   auto* menuBar = new wxMenuBar();
   menuBar->Append(BuildFileMenu(recentMenu), "&File");
   menuBar->Append(editMenu, "&Edit");
+  menuBar->Append(BuildViewMenu(), "&View");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
   SetMenuBar(menuBar);
@@ -236,6 +245,7 @@ void MirkFrame::OnDocumentChanged() {
   UpdateEditItem(editMenu, kIdUndo, EditLabel("&Undo", document.UndoName(), "Ctrl+Z"), document.CanUndo());
   UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
   ShowBudget();
+  if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -264,6 +274,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   map->SetLevel(index);
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
+  if (overview != nullptr) overview->Canvas()->SetShownLevel(index);
   panelSizer->Layout();
 }
 
@@ -381,6 +392,13 @@ void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
   static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
                                            LevelOpKind::Clear};  // in id order
   wxGetApp().LevelOperation(kKinds[event.GetId() - kIdCopyLevel]);
+}
+
+void MirkFrame::OnAllLevels(wxCommandEvent&) {
+  if (overview == nullptr) overview = new MirkOverview(*this, document);
+  overview->Canvas()->Follow();  // it follows changes only while shown
+  overview->Show();
+  overview->Raise();
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {

@@ -7,6 +7,7 @@
 
 class LevelDocument;
 class MirkMap;
+class MirkOverview;
 class MirkSelWnd;
 class MirkTileset;
 class wxBoxSizer;
@@ -81,6 +82,7 @@ class MirkFrame : public wxFrame {
   MirkSelWnd* SelView() const { return selWnd; }
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
+  MirkOverview* Overview() const { return overview; }  // null until View > All Levels
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -103,6 +105,7 @@ class MirkFrame : public wxFrame {
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
   void OnLevelOperation(wxCommandEvent& event);
+  void OnAllLevels(wxCommandEvent& event);
   void OnRecentFile(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnActivate(wxActivateEvent& event);
@@ -134,6 +137,7 @@ class MirkFrame : public wxFrame {
   MirkTileset* tileset;
   wxPanel* panel;
   wxBoxSizer* panelSizer;
+  MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
 

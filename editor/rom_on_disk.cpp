@@ -1,4 +1,6 @@
 // The ROM changed on disk by another program since the editor loaded or saved it.
+#include <string>
+
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -26,9 +28,11 @@ void MirkApp::CheckRomOnDisk() {
     return;
   }
   const int shown = frame->CurrentLevel();
-  if (OpenRomWithOffsets(RomPath(), document.Offsets()) != 0) {
-    wxMessageBox(wxString::Format("Cannot read the ROM \"%s\".", RomPath()), "Error",
-                 wxOK | wxICON_ERROR, frame);
+  const wxString path = RomPath();
+  std::string fault;
+  if (OpenRomWithOffsets(path, document.Offsets(), &fault) != 0) {
+    wxMessageBox(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)),
+                 "Error", wxOK | wxICON_ERROR, frame);
     return;
   }
   frame->SetLevel(shown, true);

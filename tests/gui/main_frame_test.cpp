@@ -75,6 +75,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&File", 4, "E&xit\tCtrl+X", wxITEM_NORMAL},
       {"&Edit", 13, "&Undo\tCtrl+Z", wxITEM_NORMAL},
       {"&Edit", 14, "&Redo\tCtrl+Y", wxITEM_NORMAL},
+      {"&View", kIdAllLevels, "&All Levels\tCtrl+L", wxITEM_NORMAL},
       {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},
       {"&Level", 6, "&Export Level\tCtrl+E", wxITEM_NORMAL},
       {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
@@ -92,7 +93,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Options", 11, "&Select Emulator\tCtrl+R", wxITEM_NORMAL},
   };
   wxMenuBar* bar = Frame().GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  ASSERT_EQ(bar->GetMenuCount(), 5u);
   std::vector<MenuEntry> actual;
   std::vector<std::string> labels;
   for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
