@@ -28,6 +28,8 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   regions = std::move(read);
   offsets = romOffsets;
   path = file;
+  // Stamped after reading: a change made while it was read shows as one, never the reverse.
+  stamp = StampFile(path);
   open = true;
   history.Clear();
   counts.InvalidateAll();
@@ -38,6 +40,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
 void LevelDocument::Reset() {
   open = false;
   path.clear();
+  stamp = FileStamp{};
   offsets = RomOffsets{};
   *regions = RomRegions{};
   levels->Reset();
@@ -108,6 +111,33 @@ void LevelDocument::ImportLevel(int level, const uint8_t* bytes, std::size_t siz
   EndStep();
 }
 
+const char* LevelDocument::LevelOpName(LevelOpKind kind) {
+  switch (kind) {
+    case LevelOpKind::Copy:
+      return "Copy Level";
+    case LevelOpKind::Swap:
+      return "Swap Levels";
+    case LevelOpKind::Move:
+      return "Move Level";
+    case LevelOpKind::Clear:
+      break;
+  }
+  return "Clear Level";
+}
+
+int LevelDocument::ApplyLevelOp(LevelOpKind kind, int from, int to) {
+  const LevelOp op{kind, from, kind == LevelOpKind::Clear ? from : to};
+  const auto isLevel = [](int index) { return index >= 0 && index < kLevelCount; };
+  if (!open || !isLevel(op.from) || !isLevel(op.to)) return -1;
+  // The records the operation changes, kept as they were for the step.
+  const LevelRange range = op.Touched();
+  BeginStep(LevelOpName(kind));
+  for (int level = range.first; level < range.first + range.count; ++level) Touch(level);
+  op.Apply(*levels);
+  EndStep();
+  return op.to;
+}
+
 const std::string& LevelDocument::UndoName() const {
   return history.CanUndo() ? history.NextUndo().Name() : kNoName;
 }
@@ -142,6 +172,10 @@ BudgetFigures LevelDocument::Budget(int shownLevel) {
   figures.total = counts.Total(*levels);
   figures.level = counts.Level(*levels, std::clamp(shownLevel, 0, kLevelCount - 1));
   return figures;
+}
+
+int32_t LevelDocument::LevelBits(int level) {
+  return counts.Level(*levels, std::clamp(level, 0, kLevelCount - 1));
 }
 
 template <typename Encoding>
@@ -190,15 +224,24 @@ SaveResult LevelDocument::WriteTestLevelNumber(int number) {
   return result;
 }
 
+bool LevelDocument::ChangedOnDisk() const { return open && StampFile(path) != stamp; }
+
+void LevelDocument::AcceptDiskState() {
+  if (open) stamp = StampFile(path);
+}
+
 SaveResult LevelDocument::WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size) {
   SaveResult result;
   if (writeCheck && !writeCheck(path, &result.reason)) {
     result.outcome = SaveResult::Outcome::Refused;
     return result;
   }
+  // A change by another program that was noticed before this write stays noticed after it.
+  const bool known = !ChangedOnDisk();
   result.error = WriteRomBytes(path, offset, bytes, size);
   result.outcome = result.error == RomWriteError::None ? SaveResult::Outcome::Saved
                                                        : SaveResult::Outcome::WriteFailed;
+  if (result.outcome == SaveResult::Outcome::Saved && known) stamp = StampFile(path);
   return result;
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/file_stamp.h"
 #include "document/edit_history.h"
 #include "document/level_bit_counts.h"
+#include "level/level_ops.h"
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
@@ -84,6 +86,16 @@ class LevelDocument {
   // step, or part of the step under way.
   void ImportLevel(int level, const uint8_t* bytes, std::size_t size);
 
+  // --- Whole levels ---
+  // Copies level `from` over level `to`, swaps them, moves `from` to place `to` (the levels
+  // between shift by one towards `from`'s old place) or clears `from` (`to` unused): tile kind 0
+  // in every cell, one group sprite and the single sprite at their reset places. One step named
+  // after the operation ("Copy Level", "Swap Levels", "Move Level", "Clear Level"). Returns the
+  // level that now holds what `from` held (the cleared one for Clear); -1 when an index lies
+  // outside 0 to 49 or no ROM is open.
+  int ApplyLevelOp(LevelOpKind kind, int from, int to);
+  static const char* LevelOpName(LevelOpKind kind);
+
   // --- Undo and redo ---
   bool CanUndo() const { return history.CanUndo(); }
   bool CanRedo() const { return history.CanRedo(); }
@@ -99,12 +111,22 @@ class LevelDocument {
   // The figures of the budget line for level `shownLevel`, counted on copies: looking never
   // rewrites a hidden tile.
   BudgetFigures Budget(int shownLevel);
+  // The bits level `level` takes in the stream, counted on a copy (as for the budget line).
+  int32_t LevelBits(int level);
   // Calculate Bits Used: counts the levels themselves, as the first step of a save does, and
   // like it rewrites hidden tiles (not a change of its own: undo still restores every step).
   int32_t CountBits();
   // Saves the levels into the ROM in place, when they differ from the file: the save's count,
   // its check, the encoding and its check, then only the stream's bytes at the region's start.
   SaveResult SaveLevels();
+
+  // --- The file on disk ---
+  // Another program changed the ROM file (or removed it) since the editor last loaded it, saved
+  // into it or accepted its state. Reads the whole file.
+  bool ChangedOnDisk() const;
+  // The file as it now stands counts as the editor's own: the user chose to keep the levels
+  // being edited, or to save over the other program's changes.
+  void AcceptDiskState();
 
   // --- The test level number byte ---
   int32_t LastTestLevel() const { return lastTestLevel; }
@@ -131,7 +153,8 @@ class LevelDocument {
   void Touch(int level);
   void Changed();
   // Writes `size` bytes at `offset` of the ROM file after asking the write check: Saved,
-  // WriteFailed or Refused.
+  // WriteFailed or Refused. A successful write renews the stamp, unless the file had already
+  // changed behind the editor's back (that change stays noticed).
   SaveResult WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size);
   // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
   template <typename Encoding>
@@ -142,6 +165,7 @@ class LevelDocument {
   RomOffsets offsets{};
   std::unique_ptr<RomRegions> regions;  // palette, CHR and the level data region's length
   std::unique_ptr<LevelSet> levels;
+  FileStamp stamp;  // the file as the editor last read, wrote or accepted it
   EditHistory history;
   LevelBitCounts counts;
   int32_t lastTestLevel = 1;

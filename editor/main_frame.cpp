@@ -1,6 +1,7 @@
 #include "editor/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -13,6 +14,7 @@
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
+#include "editor/overview_window.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 
@@ -23,9 +25,10 @@ constexpr int kSliderPage = 5;
 const char kTitle[] = "Mirk Toller";
 const wxColour kOverBudgetColour(0xC0, 0x00, 0x00);
 
-wxMenu* BuildFileMenu() {
+wxMenu* BuildFileMenu(wxMenu* recentMenu) {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdRecentFiles, "Recent &Files", recentMenu);
   menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdCreatePatch, L"Create &Patch\u2026\tCtrl+P", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
@@ -60,6 +63,12 @@ void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
   if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
 }
 
+wxMenu* BuildViewMenu() {
+  auto* menu = new wxMenu(wxEmptyString, 0);
+  menu->Append(kIdAllLevels, "&All Levels\tCtrl+L", wxEmptyString, wxITEM_NORMAL);
+  return menu;
+}
+
 wxMenu* BuildLevelMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdImportLevel, "&Import Level\tCtrl+I", wxEmptyString, wxITEM_NORMAL);
@@ -67,6 +76,11 @@ wxMenu* BuildLevelMenu() {
   menu->AppendSeparator();
   menu->Append(kIdImportAllLevels, "&Import All Levels\tCtrl+V", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdExportAllLevels, "&Export All Levels\tCtrl+B", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  menu->Append(kIdCopyLevel, L"&Copy Level To\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdSwapLevels, L"S&wap With\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdMoveLevel, L"&Move To\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdClearLevel, "C&lear Level", wxEmptyString, wxITEM_NORMAL);
   return menu;
 }
 
@@ -102,6 +116,11 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
   EVT_MENU(kIdCreatePatch, MirkFrame::OnCreatePatch)
   EVT_MENU(kIdKeepBackups, MirkFrame::OnToggleKeepBackups)
+  EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
+  EVT_MENU(kIdAllLevels, MirkFrame::OnAllLevels)
+  EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
+  EVT_DROP_FILES(MirkFrame::OnDropFiles)
+  EVT_ACTIVATE(MirkFrame::OnActivate)
   EVT_BUTTON(kIdLevelDown, MirkFrame::OnLevelDown)
   EVT_BUTTON(kIdLevelUp, MirkFrame::OnLevelUp)
   EVT_BUTTON(kIdSave, MirkFrame::OnSaveFile)
@@ -125,9 +144,11 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
       levelCount(kLevelCount) {
   optionsMenu = BuildOptionsMenu();
   editMenu = BuildEditMenu();
+  recentMenu = new wxMenu(wxEmptyString, 0);
   auto* menuBar = new wxMenuBar();
-  menuBar->Append(BuildFileMenu(), "&File");
+  menuBar->Append(BuildFileMenu(recentMenu), "&File");
   menuBar->Append(editMenu, "&Edit");
+  menuBar->Append(BuildViewMenu(), "&View");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
   SetMenuBar(menuBar);
@@ -215,6 +236,8 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
 
   SetIcon(wxIcon(mirk_icon_xpm));
+  DragAcceptFiles(true);  // a ROM dropped on the window is loaded
+  ShowRecentFiles({});
 
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
@@ -228,6 +251,7 @@ void MirkFrame::OnDocumentChanged() {
   UpdateEditItem(editMenu, kIdUndo, EditLabel("&Undo", document.UndoName(), "Ctrl+Z"), document.CanUndo());
   UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
   ShowBudget();
+  if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -256,6 +280,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   map->SetLevel(index);
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
+  if (overview != nullptr) overview->Canvas()->SetShownLevel(index);
   panelSizer->Layout();
 }
 
@@ -286,6 +311,15 @@ void MirkFrame::CheckSaveTestLevelNumber(bool on) { optionsMenu->Check(kIdSaveTe
 void MirkFrame::CheckOffsetDlgAtStart(bool on) { optionsMenu->Check(kIdOffsetDlgAtStart, on); }
 
 void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, on); }
+void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
+  while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
+  for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
+    wxString label = paths[i];
+    label.Replace("&", "&&");  // an "&" in a path is no mnemonic
+    recentMenu->Append(wxID_FILE1 + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1), label));
+  }
+  GetMenuBar()->Enable(kIdRecentFiles, !paths.empty());
+}
 
 void MirkFrame::OnClose(wxCloseEvent& event) {
   wxGetApp().SavePrefs();  // also when the close is refused afterwards
@@ -366,4 +400,39 @@ void MirkFrame::OnUndo(wxCommandEvent&) {
 void MirkFrame::OnRedo(wxCommandEvent&) {
   const int level = document.Redo(currentLevel);
   if (level >= 0) SetLevel(level, true);
+}
+
+void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
+  static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
+                                           LevelOpKind::Clear};  // in id order
+  wxGetApp().LevelOperation(kKinds[event.GetId() - kIdCopyLevel]);
+}
+
+void MirkFrame::OnAllLevels(wxCommandEvent&) {
+  if (overview == nullptr) overview = new MirkOverview(*this, document);
+  overview->Canvas()->Follow();  // it follows changes only while shown
+  overview->Show();
+  overview->Raise();
+}
+
+void MirkFrame::OnRecentFile(wxCommandEvent& event) {
+  wxGetApp().OpenRecentFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+}
+
+// The first .nes file of those dropped is loaded as File > Load File loads a chosen one.
+void MirkFrame::OnDropFiles(wxDropFilesEvent& event) {
+  const wxString* files = event.GetFiles();
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+    if (wxFileName(files[i]).GetExt().Lower() == "nes") {
+      wxGetApp().LoadRomFile(wxFileName(files[i]).GetAbsolutePath());
+      return;
+    }
+  }
+}
+
+void MirkFrame::OnActivate(wxActivateEvent& event) {
+  // Asked once the activation is over, not inside the toolkit's focus change. While a modal
+  // dialog is up the window is disabled; the check waits for the next activation.
+  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().CheckRomOnDisk(); });
+  event.Skip();  // the toolkit gives the focus back to the child that had it
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/frame.h>
 
 class LevelDocument;
 class MirkMap;
+class MirkOverview;
 class MirkSelWnd;
 class MirkTileset;
 class wxBoxSizer;
 class wxButton;
 class wxCloseEvent;
+class wxActivateEvent;
 class wxCommandEvent;
+class wxDropFilesEvent;
 class wxMenu;
 class wxPanel;
 class wxScrollEvent;
@@ -38,6 +42,12 @@ enum MirkId {
   kIdRedo = 14,
   kIdCreatePatch = 20,
   kIdKeepBackups = 21,
+  kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
+  kIdCopyLevel = 31,
+  kIdSwapLevels = 32,
+  kIdMoveLevel = 33,
+  kIdClearLevel = 34,
+  kIdAllLevels = 35,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -66,6 +76,8 @@ class MirkFrame : public wxFrame {
   void CheckSaveTestLevelNumber(bool on);
   void CheckOffsetDlgAtStart(bool on);
   void CheckKeepBackups(bool on);
+  // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
+  void ShowRecentFiles(const std::vector<wxString>& paths);
   int CurrentLevel() const { return currentLevel; }
 
   // The views, for the application's tests and screenshots.
@@ -73,6 +85,7 @@ class MirkFrame : public wxFrame {
   MirkSelWnd* SelView() const { return selWnd; }
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
+  MirkOverview* Overview() const { return overview; }  // null until View > All Levels
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -96,6 +109,11 @@ class MirkFrame : public wxFrame {
   void OnLevelScroll(wxScrollEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  void OnLevelOperation(wxCommandEvent& event);
+  void OnAllLevels(wxCommandEvent& event);
+  void OnRecentFile(wxCommandEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+  void OnActivate(wxActivateEvent& event);
 
   // Brings the budget line, the Undo and Redo items and the title up to date.
   void OnDocumentChanged();
@@ -105,6 +123,7 @@ class MirkFrame : public wxFrame {
   const TileSheet& tiles;
   wxMenu* optionsMenu;
   wxMenu* editMenu;
+  wxMenu* recentMenu;
   wxStaticText* fileCaption;
   wxStaticText* fileNameText;
   wxStaticText* levelText;
@@ -123,6 +142,7 @@ class MirkFrame : public wxFrame {
   MirkTileset* tileset;
   wxPanel* panel;
   wxBoxSizer* panelSizer;
+  MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
 

@@ -39,6 +39,7 @@ void MirkApp::StartEditor() {
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
   frame->CheckKeepBackups(prefs.keepBackups != 0);
+  frame->ShowRecentFiles(prefs.recentFiles);
   // A configured emulator means earlier test runs may have left another start level in a ROM:
   // the first save then writes 1 into it.
   if (!prefs.emulatorPath.empty()) document.SetLastTestLevel(0);
@@ -50,6 +51,7 @@ void MirkApp::ResetState() {
   backups.Clear();
   tiles.Clear();
   offsetsFound = 0;
+  askingAboutDisk = false;
   prefsFileName = "MirkToller.cfg";
   offsetsFileName = "LevelsOffsets.cfg";
 }
@@ -86,6 +88,8 @@ int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets,
   std::string ignored;
   if (!document.Open(FileSystemPath(path), offsets, error != nullptr ? error : &ignored)) return 1;
   tiles.Build(document.Chr(), document.Palette());
+  prefs.AddRecentFile(RomPath());
+  frame->ShowRecentFiles(prefs.recentFiles);
   frame->OnRomLoaded(RomPath(), prefs.emulatorPath);
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,7 +65,17 @@ class MirkApp : public wxApp {
 
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
-  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen
+  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped file
+  // File > Recent Files: loads the recent file `index` (0 the latest) as LoadRomFile does; one
+  // that no longer exists is offered for removal from the list.
+  int OpenRecentFile(std::size_t index);
+
+  // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
+  // When the main window becomes active: without unsaved changes, offers to reload the ROM.
+  void CheckRomOnDisk();
+  // Before a save that writes into the ROM: asks whether to save over the other program's
+  // changes. 0: go on; 1: the user declined.
+  int ConfirmSaveOverChangedRom();
 
   // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---
   void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -94,6 +105,13 @@ class MirkApp : public wxApp {
   // False when it could not be started.
   static bool RunProgram(const wxString& romFile, const wxString& program);
 
+  // --- Operations on whole levels (level_operations.cpp) ---
+  // Applies `kind` to the shown level, asking for the target level where one is needed, as one
+  // step of the history, and shows where the level went. 1 when cancelled or without a ROM.
+  int LevelOperation(LevelOpKind kind);
+  // The target level of Copy, Swap or Move (0 to 49), or -1 when the user cancelled.
+  int AskTargetLevel(LevelOpKind kind, int shown);
+
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
   int ImportLevel(bool batch, int index);
@@ -115,6 +133,7 @@ class MirkApp : public wxApp {
   SessionBackups backups;  // the ROMs backed up in this run
   TileSheet tiles;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
+  bool askingAboutDisk = false;  // a question about the ROM on disk is open
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
 };

@@ -1,5 +1,6 @@
 #include "editor/preferences.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,9 +15,14 @@ const char kSaveTestLevelNumberKey[] = "%d_SaveTstLvlNumb";
 const char kOffsetDlgKey[] = "%d_OffsetDlg";
 const char kEmulatorKey[] = "%d_Emu";
 const char kKeepBackupsKey[] = "%d_KeepBackups";
+const char kRecentFileKey[] = "%d_Recent%d";  // numbered from 1, the latest first
 constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key scheme
 
 wxString Key(const char* format) { return wxString::Format(format, kPrefsIndex); }
+
+wxString RecentFileKey(std::size_t number) {
+  return wxString::Format(kRecentFileKey, kPrefsIndex, static_cast<int>(number));
+}
 
 // Reads an integer key that must begin with a decimal number (whatever follows it); leaves
 // `field` unchanged when the key is absent or holds no leading number.
@@ -47,6 +53,14 @@ void Preferences::Load(const wxString& path) {
   ReadLeadingInteger(config, Key(kOffsetDlgKey), &offsetDlgAtStart);
   config.Read(Key(kEmulatorKey), &emulatorPath);
   ReadLeadingInteger(config, Key(kKeepBackupsKey), &keepBackups);
+  recentFiles.clear();
+  for (std::size_t number = 1; number <= kMaxRecentFiles; ++number) {
+    wxString recent;
+    if (config.Read(RecentFileKey(number), &recent) && !recent.empty() &&
+        std::find(recentFiles.begin(), recentFiles.end(), recent) == recentFiles.end()) {
+      recentFiles.push_back(recent);
+    }
+  }
 }
 
 void Preferences::Save(const wxString& path) const {
@@ -56,6 +70,13 @@ void Preferences::Save(const wxString& path) const {
   config.Write(Key(kOffsetDlgKey), static_cast<long>(offsetDlgAtStart));
   if (!emulatorPath.empty()) config.Write(Key(kEmulatorKey), emulatorPath);
   config.Write(Key(kKeepBackupsKey), static_cast<long>(keepBackups));
+  for (std::size_t number = 1; number <= kMaxRecentFiles; ++number) {
+    if (number <= recentFiles.size()) {
+      config.Write(RecentFileKey(number), recentFiles[number - 1]);
+    } else {
+      config.DeleteEntry(RecentFileKey(number), false);  // a file removed from the list
+    }
+  }
   // The file is written when the configuration is released, keeping any other keys.
 }
 
@@ -76,5 +97,19 @@ void Preferences::SetEmulatorPath(const wxString& path) {
 
 void Preferences::SetKeepBackups(int on) {
   keepBackups = on;
+  dirty = 1;
+}
+
+void Preferences::AddRecentFile(const wxString& path) {
+  RemoveRecentFile(path);
+  recentFiles.insert(recentFiles.begin(), path);
+  if (recentFiles.size() > kMaxRecentFiles) recentFiles.resize(kMaxRecentFiles);
+  dirty = 1;
+}
+
+void Preferences::RemoveRecentFile(const wxString& path) {
+  const auto found = std::find(recentFiles.begin(), recentFiles.end(), path);
+  if (found == recentFiles.end()) return;
+  recentFiles.erase(found);
   dirty = 1;
 }

@@ -1,28 +1,36 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
 // The editor's preferences, kept in MirkToller.cfg under the keys 0_SaveTstLvlNumb, 0_OffsetDlg,
-// 0_Emu and 0_KeepBackups. Only the file's reading and writing is here; the application decides
-// where it lies.
+// 0_Emu, 0_KeepBackups and 0_Recent1 to 0_Recent8. Only the file's reading and writing is
+// here; the application decides where it lies.
 struct Preferences {
+  static constexpr std::size_t kMaxRecentFiles = 8;
+
   int32_t saveTestLevelNumber = 1;  // write the test level number into the ROM
   int32_t offsetDlgAtStart = 0;     // show the offsets dialog on every load
   wxString emulatorPath;            // empty until one is chosen
   int32_t keepBackups = 1;          // back a ROM up before the first write of a run into it
+  std::vector<wxString> recentFiles;  // the ROMs last opened, the latest first
   int32_t dirty = 0;                // a preference changed during this run; never cleared
 
   // Reads the file when it exists. An absent key, or a flag without a leading decimal number,
   // leaves its field as it is. Not dirty afterwards.
   void Load(const wxString& path);
-  // Writes the flags and, when known, the emulator path, but only once a preference changed;
-  // any other keys of the file stay.
+  // Writes both flags, when known the emulator path, the backups flag and the recent files, but
+  // only once a preference changed; any other keys of the file stay.
   void Save(const wxString& path) const;
 
   void SetSaveTestLevelNumber(int on);
   void SetOffsetDlgAtStart(int on);
   void SetEmulatorPath(const wxString& path);
   void SetKeepBackups(int on);
+  // Puts `path` first among the recent files (once), dropping the oldest beyond eight.
+  void AddRecentFile(const wxString& path);
+  void RemoveRecentFile(const wxString& path);
 };

@@ -68,3 +68,19 @@ int MirkApp::LoadRomFile(const wxString& path) {
   }
   return result;
 }
+
+int MirkApp::OpenRecentFile(std::size_t index) {
+  if (index >= prefs.recentFiles.size()) return 1;
+  const wxString path = prefs.recentFiles[index];
+  if (!wxFileName::FileExists(path)) {
+    const int answer = wxMessageBox(
+        wxString::Format("The ROM \"%s\" cannot be found.\nRemove it from the recent files?", path),
+        "Recent Files", wxYES_NO | wxICON_QUESTION, frame);
+    if (answer == wxYES) {
+      prefs.RemoveRecentFile(path);
+      frame->ShowRecentFiles(prefs.recentFiles);
+    }
+    return 1;
+  }
+  return LoadRomFile(path);
+}

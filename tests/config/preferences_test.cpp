@@ -59,4 +59,28 @@ TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
   }
 }
 
+// The latest first, each once, eight at most; a shorter list leaves no stale keys behind.
+TEST_F(PreferencesTest, RecentFilesAreKeptLatestFirstUpToEight) {
+  Preferences prefs;
+  for (int n = 1; n <= 10; ++n) prefs.AddRecentFile(wxString::Format("/roms/%d.nes", n));
+  prefs.AddRecentFile("/roms/5.nes");
+  const std::vector<wxString> expected = {"/roms/5.nes", "/roms/10.nes", "/roms/9.nes", "/roms/8.nes",
+                                          "/roms/7.nes", "/roms/6.nes",  "/roms/4.nes", "/roms/3.nes"};
+  EXPECT_EQ(prefs.recentFiles, expected);
+  prefs.Save(PrefsPath());
+  EXPECT_NE(ReadText(PrefsPath()).find("0_Recent1=/roms/5.nes\n0_Recent2=/roms/10.nes\n"), std::string::npos);
+
+  Preferences read;
+  read.Load(PrefsPath());
+  EXPECT_EQ(read.recentFiles, expected);
+  read.RemoveRecentFile("/roms/10.nes");
+  EXPECT_EQ(read.dirty, 1);
+  read.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()).find("0_Recent8"), std::string::npos);
+  Preferences again;
+  again.Load(PrefsPath());
+  EXPECT_EQ(again.recentFiles.size(), 7u);
+  EXPECT_EQ(again.recentFiles[1], "/roms/9.nes");
+}
+
 }  // namespace

@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   first.Load(path);
   second.Load(path);
   Check(first.saveTestLevelNumber == second.saveTestLevelNumber &&
-        first.offsetDlgAtStart == second.offsetDlgAtStart && first.emulatorPath == second.emulatorPath);
+        first.offsetDlgAtStart == second.offsetDlgAtStart && first.emulatorPath == second.emulatorPath &&
+        first.recentFiles == second.recentFiles);
+  Check(first.recentFiles.size() <= Preferences::kMaxRecentFiles);
   Check(first.dirty == 0);
   first.Save(path);  // not dirty: nothing is written
 

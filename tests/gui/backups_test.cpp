@@ -23,6 +23,7 @@ class BackupsTest : public EditorTest {
     original = ReadFileBytes(rom);
     original.at(static_cast<std::size_t>(App().Document().Offsets().TstLvlNum)) = 5;
     WriteFileBytes(rom, original);
+    App().Document().AcceptDiskState();  // the file as loaded, not a change by another program
   }
 
   wxString BackupFolder() const { return wxString::FromUTF8(BackupFolderOf(FileSystemPath(rom))); }

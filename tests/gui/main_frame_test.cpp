@@ -65,6 +65,7 @@ struct MenuEntry {
 TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
   const MenuEntry expected[] = {
       {"&File", 1, "L&oad File\tCtrl+O", wxITEM_NORMAL},
+      {"&File", kIdRecentFiles, "Recent &Files", wxITEM_NORMAL},
       {"&File", 2, "&Save File\tCtrl+S", wxITEM_NORMAL},
       {"&File", 20, "Create &Patch\u2026\tCtrl+P", wxITEM_NORMAL},
       {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
@@ -75,11 +76,17 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&File", 4, "E&xit\tCtrl+X", wxITEM_NORMAL},
       {"&Edit", 13, "&Undo\tCtrl+Z", wxITEM_NORMAL},
       {"&Edit", 14, "&Redo\tCtrl+Y", wxITEM_NORMAL},
+      {"&View", kIdAllLevels, "&All Levels\tCtrl+L", wxITEM_NORMAL},
       {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},
       {"&Level", 6, "&Export Level\tCtrl+E", wxITEM_NORMAL},
       {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Level", 7, "&Import All Levels\tCtrl+V", wxITEM_NORMAL},
       {"&Level", 8, "&Export All Levels\tCtrl+B", wxITEM_NORMAL},
+      {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Level", kIdCopyLevel, "&Copy Level To\u2026", wxITEM_NORMAL},
+      {"&Level", kIdSwapLevels, "S&wap With\u2026", wxITEM_NORMAL},
+      {"&Level", kIdMoveLevel, "&Move To\u2026", wxITEM_NORMAL},
+      {"&Level", kIdClearLevel, "C&lear Level", wxITEM_NORMAL},
       {"&Options", 9, "&Save Test Level Number\tCtrl+T", wxITEM_CHECK},
       {"&Options", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Options", 10, "&Offset Dlg At Start\tCtrl+D", wxITEM_CHECK},
@@ -89,17 +96,18 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Options", 21, "&Keep Backups", wxITEM_CHECK},
   };
   wxMenuBar* bar = Frame().GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  ASSERT_EQ(bar->GetMenuCount(), 5u);
   std::vector<MenuEntry> actual;
   std::vector<std::string> labels;
   for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step, Create Patch for a loaded ROM; every other item is always
-      // enabled.
+      // Undo and Redo wait for a step, Create Patch for a loaded ROM, Recent Files for a ROM
+      // opened; every other item is always enabled.
       const int id = item->GetId();
-      EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdCreatePatch);
+      EXPECT_EQ(item->IsEnabled(),
+                id != kIdUndo && id != kIdRedo && id != kIdCreatePatch && id != kIdRecentFiles);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }

@@ -44,6 +44,7 @@ TEST_F(RomSavingTest, SaveWritesOnlyTheStreamsBytesAndClearsModified) {
   const std::size_t length = static_cast<std::size_t>(App().Document().LevelDataLength());
   std::fill(image.begin() + start, image.begin() + start + length, 0xAA);  // old region contents
   WriteFileBytes(rom, image);
+  App().Document().AcceptDiskState();  // the test's own bytes, not another program's change
   ChangeCell(0, 5, 5);
   const Bytes stream = ExpectedStream();
 
@@ -149,9 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RomSavingTest, CloseWithAFailingSaveStaysOpenAndNoCloses) {
   DeviceFullInPlaceOf device(rom);
   ChangeCell(0, 1, 1);
-  ShownMessage question, failure;
+  ShownMessage question, changed, failure;
+  // The device in the file's place is another file than the one loaded: saving over it is asked.
   wxTEST_DIALOG(Frame().Close(false), ExpectMessageBox(wxID_YES, &question),
-                ExpectMessageBox(wxID_OK, &failure));
+                ExpectMessageBox(wxID_YES, &changed), ExpectMessageBox(wxID_OK, &failure));
+  EXPECT_EQ(changed.caption, "ROM Changed");
   EXPECT_EQ(question.caption, "Save Changes?");
   EXPECT_EQ(question.message, "Save changes before proceeding?");
   EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL | wxICON_QUESTION),

@@ -73,6 +73,7 @@ TEST_P(TestLevelNumberCycle, WritesTheByteOnlyWhenItChanges) {
     Bytes image = ReadFileBytes(rom);
     image[static_cast<std::size_t>(App().Document().Offsets().TstLvlNum)] = kUntouched;
     WriteFileBytes(rom, image);
+    App().Document().AcceptDiskState();  // the marker is the test's, not another program's change
     if (step.action == Step::kTest) {
       Frame().SetLevel(step.level - 1, false);
       SendCommand(kIdTest);

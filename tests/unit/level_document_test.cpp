@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -237,6 +239,43 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
   EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::Saved);
   EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::NothingToSave) << "not asked";
   EXPECT_EQ(asked.size(), 4u);
+}
+
+// The editor's own writes keep the file its own; another program's change stays noticed until the
+// user accepts it, also across a write of the editor's.
+TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
+  OpenWith(PlainLevels());
+  EXPECT_FALSE(document.ChangedOnDisk());
+  Paint(3, 0, 0, 7);
+  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.WriteTestLevelNumber(5).outcome, SaveResult::Outcome::Saved);
+  EXPECT_FALSE(document.ChangedOnDisk()) << "the editor's own writes";
+
+  const auto overwrite = [this](std::streamoff at, char byte) {
+    std::fstream file(rom, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(at);
+    file.put(byte);
+  };
+  overwrite(1, 'X');  // the same size, another byte
+  EXPECT_TRUE(document.ChangedOnDisk());
+  ASSERT_EQ(document.WriteTestLevelNumber(6).outcome, SaveResult::Outcome::Saved);
+  EXPECT_TRUE(document.ChangedOnDisk()) << "a write of the editor's does not hide it";
+  document.AcceptDiskState();
+  EXPECT_FALSE(document.ChangedOnDisk());
+
+  std::filesystem::rename(rom, rom + ".away");
+  EXPECT_TRUE(document.ChangedOnDisk()) << "removed";
+  std::filesystem::create_directory(rom);
+  EXPECT_TRUE(document.ChangedOnDisk()) << "a folder in its place";
+  std::filesystem::remove(rom);
+  std::filesystem::rename(rom + ".away", rom);
+  EXPECT_FALSE(document.ChangedOnDisk()) << "back as it was";
+
+  std::string error;
+  ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error));
+  overwrite(2, 'Y');
+  ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error));
+  EXPECT_FALSE(document.ChangedOnDisk()) << "a load takes the file as it is";
 }
 
 TEST(BudgetLine, TellsTheBitsTheShareAndTheLevel) {

@@ -1,0 +1,150 @@
+#include "editor/overview_window.h"
+
+#include <cstring>
+#include <vector>
+
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include "document/level_bit_counts.h"
+#include "document/level_document.h"
+#include "editor/main_frame.h"
+#include "render/level_overview.h"
+#include "render/level_picture.h"
+
+namespace {
+
+// The level's thumbnail as mirk render --all draws it.
+wxBitmap Thumbnail(const LevelSet& levels, int level, const IndexedImage& thumbnailSheet) {
+  IndexedImage picture;
+  picture.width = kThumbnailWidth;
+  picture.height = kThumbnailHeight;
+  picture.palette = thumbnailSheet.palette;
+  picture.pixels.resize(static_cast<std::size_t>(kThumbnailWidth) * kThumbnailHeight);
+  DrawLevel(levels, level, thumbnailSheet, &picture, 0, 0);
+  std::vector<uint8_t> rgb = RgbPixels(picture);
+  wxImage image(picture.width, picture.height, rgb.data(), true);  // borrowed pixels
+  return wxBitmap(image);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MirkOverviewCanvas, wxScrolledCanvas)
+  EVT_PAINT(MirkOverviewCanvas::OnPaint)
+  EVT_LEFT_DOWN(MirkOverviewCanvas::OnLeftDown)
+wxEND_EVENT_TABLE()
+
+MirkOverviewCanvas::MirkOverviewCanvas(wxWindow* parent, MirkFrame& owner_, LevelDocument& document_)
+    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL),
+      owner(owner_),
+      document(document_),
+      drawn(std::make_unique<LevelSet>()) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  const int rows = (kLevelCount + kPerRow - 1) / kPerRow;
+  const wxSize virtualSize(kPerRow * (PlaceWidth() + kGap) + kGap, rows * (PlaceHeight() + kGap) + kGap);
+  SetVirtualSize(virtualSize);
+  SetScrollRate(0, 16);
+  // Five places wide, and as high as the screen allows.
+  const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
+  SetMinClientSize(wxSize(virtualSize.x, std::min(virtualSize.y, screenHeight * 3 / 4)));
+  Follow();
+}
+
+int MirkOverviewCanvas::LabelHeight() const { return GetCharHeight() + 4; }
+
+wxRect MirkOverviewCanvas::ThumbnailRect(int level) const {
+  const int column = level % kPerRow, row = level / kPerRow;
+  return wxRect(kGap + column * (PlaceWidth() + kGap), kGap + row * (PlaceHeight() + kGap), kThumbnailWidth,
+                kThumbnailHeight);
+}
+
+int MirkOverviewCanvas::LevelAt(const wxPoint& point) const {
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (ThumbnailRect(level).Contains(point)) return level;
+  }
+  return -1;
+}
+
+void MirkOverviewCanvas::Follow() {
+  if (!document.IsOpen()) {
+    if (anyDrawn) {
+      thumbnails.fill(wxNullBitmap);
+      labels.fill(wxString());
+      anyDrawn = false;
+      Refresh(false);
+    }
+    return;
+  }
+  const bool newGraphics = !anyDrawn || std::memcmp(drawnGraphics.chr, document.Chr(), sizeof drawnGraphics.chr) != 0 ||
+                           std::memcmp(drawnGraphics.palette, document.Palette(), sizeof drawnGraphics.palette) != 0;
+  if (newGraphics) {
+    std::memcpy(drawnGraphics.chr, document.Chr(), sizeof drawnGraphics.chr);
+    std::memcpy(drawnGraphics.palette, document.Palette(), sizeof drawnGraphics.palette);
+  }
+  const LevelSet& levels = document.Levels();
+  IndexedImage thumbnailSheet;
+  for (int level = 0; level < kLevelCount; ++level) {
+    const std::size_t i = static_cast<std::size_t>(level);
+    if (newGraphics || std::memcmp(&drawn->Level(level), &levels.Level(level), kLevelRecordSize) != 0) {
+      if (thumbnailSheet.pixels.empty()) thumbnailSheet = ThumbnailSheet(SheetImage(drawnGraphics));
+      thumbnails[i] = Thumbnail(levels, level, thumbnailSheet);
+      drawn->Level(level) = levels.Level(level);
+    }
+    labels[i] = wxString::Format("%d", level + 1) + wxString::FromUTF8(" \u00B7 ") +
+                wxString::FromUTF8(GroupThousands(document.LevelBits(level))) + " bits";
+  }
+  anyDrawn = true;
+  Refresh(false);
+}
+
+void MirkOverviewCanvas::SetShownLevel(int level) {
+  if (level == shown) return;
+  shown = level;
+  Refresh(false);
+}
+
+void MirkOverviewCanvas::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  DoPrepareDC(dc);
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
+  dc.Clear();
+  if (!anyDrawn) return;
+  dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+  for (int level = 0; level < kLevelCount; ++level) {
+    const wxRect place = ThumbnailRect(level);
+    if (level == shown) {
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+      dc.DrawRectangle(wxRect(place).Inflate(kFrameWidth));
+    }
+    dc.DrawBitmap(thumbnails[static_cast<std::size_t>(level)], place.GetTopLeft());
+    dc.DrawText(labels[static_cast<std::size_t>(level)], place.GetLeft(), place.GetBottom() + 3);
+  }
+}
+
+void MirkOverviewCanvas::OnLeftDown(wxMouseEvent& event) {
+  const int level = LevelAt(CalcUnscrolledPosition(event.GetPosition()));
+  if (level >= 0) owner.SetLevel(level, false);
+}
+
+wxBEGIN_EVENT_TABLE(MirkOverview, wxFrame)
+  EVT_CLOSE(MirkOverview::OnClose)
+wxEND_EVENT_TABLE()
+
+MirkOverview::MirkOverview(MirkFrame& owner, LevelDocument& document)
+    : wxFrame(&owner, wxID_ANY, "All Levels", wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT) {
+  canvas = new MirkOverviewCanvas(this, owner, document);
+  canvas->SetShownLevel(owner.CurrentLevel());
+  SetClientSize(canvas->GetMinSize());
+  SetMinClientSize(wxSize(canvas->GetMinSize().x, canvas->GetMinSize().y / 3));
+}
+
+void MirkOverview::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto()) {
+    Hide();
+    return;
+  }
+  Destroy();
+}
