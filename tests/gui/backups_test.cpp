@@ -1,8 +1,6 @@
 // Backups of the ROM before the editor's first write into it, and Options > Keep Backups.
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <wx/dir.h>
 #include <wx/menu.h>
@@ -44,24 +42,6 @@ class BackupsTest : public EditorTest {
   wxString rom;
   Bytes original;
 };
-
-bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
-
-// Clicks a check item of the Options menu: the toolkit ticks it, then the handler runs.
-void Toggle(int id) {
-  Frame().GetMenuBar()->Check(id, !Checked(id));
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetInt(Checked(id) ? 1 : 0);
-  event.SetEventObject(&Frame());
-  Frame().GetEventHandler()->ProcessEvent(event);
-}
-
-std::string ReadPrefs() {
-  std::ifstream in(std::string(wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath().fn_str()));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A way the editor comes to write into the ROM for the first time in a run.
 struct FirstWrite {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
@@ -11,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -124,6 +127,23 @@ DeviceFullInPlaceOf::DeviceFullInPlaceOf(const wxString& path) : path_(path.fn_s
 DeviceFullInPlaceOf::~DeviceFullInPlaceOf() {
   std::remove(path_.c_str());
   std::rename((path_ + ".away").c_str(), path_.c_str());
+}
+
+bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
+
+void Toggle(int id) {
+  Frame().GetMenuBar()->Check(id, !Checked(id));
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetInt(Checked(id) ? 1 : 0);
+  event.SetEventObject(&Frame());
+  Frame().GetEventHandler()->ProcessEvent(event);
+}
+
+std::string ReadPrefs() {
+  std::ifstream in(std::string(wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath().fn_str()));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) {

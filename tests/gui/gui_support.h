@@ -147,6 +147,13 @@ class DeviceFullInPlaceOf {
   std::string path_;
 };
 
+// Whether check item `id` of the menu bar is ticked.
+bool Checked(int id);
+// Clicks check item `id` of the menu bar: the toolkit ticks it, then the handler runs.
+void Toggle(int id);
+// The text of MirkToller.cfg in the tests' configuration folder; empty when there is none.
+std::string ReadPrefs();
+
 // Sends a mouse event of `type` at window position (x, y) to `window`, with the left button
 // held for presses and motion when `leftHeld`.
 void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld = false);

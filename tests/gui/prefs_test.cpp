@@ -1,6 +1,5 @@
 // The preferences file MirkToller.cfg and where the configuration files lie.
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -17,24 +16,6 @@ wxString PrefsPath() { return wxFileName(ConfigFolderOfTests(), "MirkToller.cfg"
 
 void WritePrefs(const std::string& text) {
   std::ofstream(std::string(PrefsPath().utf8_str())) << text;
-}
-
-std::string ReadPrefs() {
-  std::ifstream in(std::string(PrefsPath().utf8_str()));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool Checked(int id) { return Frame().GetMenuBar()->IsChecked(id); }
-
-// Clicks a check item of the Options menu: the toolkit ticks it, then the handler runs.
-void Toggle(int id) {
-  Frame().GetMenuBar()->Check(id, !Checked(id));
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetInt(Checked(id) ? 1 : 0);
-  event.SetEventObject(&Frame());
-  Frame().GetEventHandler()->ProcessEvent(event);
 }
 
 using PrefsTest = EditorTest;
