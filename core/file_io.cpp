@@ -279,6 +279,16 @@ ReplaceResult FileReplacement::Commit(std::string* error) {
     inPlace_ = false;
     return RewriteInPlace(target_, bytes_, size_, error, flush_);
   }
+  // Without the wait for the disk, the new file and the one it replaces trade names in one step
+  // and the old one is removed: renaming over an existing file would make ext4 start writing the
+  // new bytes out at once, which costs a small command more than all its other work. Where
+  // there is no file to replace, or the filesystem cannot exchange names, a rename does it.
+  if (flush_ == FlushToDisk::No &&
+      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(temporary_.c_str());  // now the old file
+    temporary_.clear();
+    return ReplaceResult::Written;
+  }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     *error = Fault("cannot write", errno);
     return ReplaceResult::CannotWrite;  // the destructor removes the new file

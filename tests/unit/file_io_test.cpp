@@ -68,8 +68,8 @@ class FileIoTest : public testing::Test {
   }
   void TearDown() override { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
   std::vector<std::string> Entries() const { return FolderEntries(folder); }
-  ReplaceResult Replace(const fs::path& path, const Bytes& bytes) {
-    return ReplaceFile(path.string(), bytes.data(), bytes.size(), &error);
+  ReplaceResult Replace(const fs::path& path, const Bytes& bytes, FlushToDisk flush = FlushToDisk::Yes) {
+    return ReplaceFile(path.string(), bytes.data(), bytes.size(), &error, flush);
   }
 
   ScratchFolder scratch;
@@ -85,19 +85,24 @@ struct ModeCase {
 
 class ReplaceModeTest : public FileIoTest, public testing::WithParamInterface<ModeCase> {};
 
+// With and without waiting for the disk: the two put the new file in place in different ways.
 TEST_P(ReplaceModeTest, KeepsThePermissionBitsButNeverSetuidOrSetgid) {
-  const mode_t mask = ::umask(022);
   const fs::path path = folder / "out.bin";
-  if (GetParam().before != 0) {
-    Write(path, Bytes(5000, 1));
-    ASSERT_EQ(::chmod(path.c_str(), GetParam().before), 0);
+  for (const FlushToDisk flush : {FlushToDisk::Yes, FlushToDisk::No}) {
+    SCOPED_TRACE(flush == FlushToDisk::Yes ? "flushed" : "not flushed");
+    fs::remove(path);
+    const mode_t mask = ::umask(022);
+    if (GetParam().before != 0) {
+      Write(path, Bytes(5000, 1));
+      ASSERT_EQ(::chmod(path.c_str(), GetParam().before), 0);
+    }
+    const Bytes bytes(408, 2);
+    EXPECT_EQ(Replace(path, bytes, flush), ReplaceResult::Written) << error;
+    ::umask(mask);
+    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(Mode(path), GetParam().after);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.bin"});  // no temporary or old file left
   }
-  const Bytes bytes(408, 2);
-  EXPECT_EQ(Replace(path, bytes), ReplaceResult::Written) << error;
-  ::umask(mask);
-  EXPECT_EQ(Read(path), bytes);
-  EXPECT_EQ(Mode(path), GetParam().after);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"out.bin"});  // no temporary file left
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +119,7 @@ TEST_F(FileIoTest, ALinkIsWrittenThroughToItsTarget) {
   const Bytes bytes(408, 3);
 
   EXPECT_EQ(Replace(folder / "link.mirk", bytes), ReplaceResult::Written) << error;
-  EXPECT_EQ(Replace(folder / "dangling.mirk", bytes), ReplaceResult::Written) << error;
+  EXPECT_EQ(Replace(folder / "dangling.mirk", bytes, FlushToDisk::No), ReplaceResult::Written) << error;
 
   for (const char* link : {"link.mirk", "dangling.mirk"}) {
     EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
