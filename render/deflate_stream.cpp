@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kWindow = 32768;  // the farthest a match may reach back
 constexpr std::size_t kMinMatch = 4;    // shorter matches cost more bits than the literals
 constexpr std::size_t kMaxMatch = 258;
-constexpr int kHashBits = 14;
+constexpr int kHashBits = 12;  // 16 KB of hash table: pictures of levels compress as well as with more
 constexpr uint32_t kEndOfBlock = 256;
 
 // Writes bits from the least significant end of each byte, as deflate packs them. The output
@@ -130,10 +132,11 @@ std::vector<uint8_t> DeflatePictureRows(const uint8_t* data, std::size_t size, s
   static const FixedCodes codes;
   // At most 9 bits per byte of input (a match of n >= 4 bytes takes at most 31 bits), plus the
   // headers, the end of the block and room for the writer's four-byte stores.
-  std::vector<uint8_t> out(2 + size + size / 8 + 16);
-  out[0] = 0x78;  // deflate with a 32 KB window
-  out[1] = 0x01;  // no dictionary, fastest compression; (0x78 << 8 | 0x01) is a multiple of 31
-  BitWriter writer(out.data() + 2);
+  // Left uninitialised: most of it is never written, and memory never touched costs nothing.
+  const std::unique_ptr<uint8_t[]> room(new uint8_t[2 + size + size / 8 + 16]);
+  room[0] = 0x78;  // deflate with a 32 KB window
+  room[1] = 0x01;  // no dictionary, fastest compression; (0x78 << 8 | 0x01) is a multiple of 31
+  BitWriter writer(room.get() + 2);
   writer.Put(0x3, 3);  // the final block, fixed codes
 
   // The last position + 1 where each hash of four bytes was seen; 0 when never.
@@ -167,7 +170,8 @@ std::vector<uint8_t> DeflatePictureRows(const uint8_t* data, std::size_t size, s
     }
   }
   writer.Put(codes.literal[kEndOfBlock], codes.literalLength[kEndOfBlock]);
-  out.resize(static_cast<std::size_t>(writer.Finish() - out.data()));
+  std::vector<uint8_t> out(room.get(), writer.Finish());
+  out.reserve(out.size() + 4);
 
   uLong adler = adler32(0, nullptr, 0);
   for (std::size_t done = 0; done < size;) {  // adler32 takes at most 4 GB at once
