@@ -118,14 +118,15 @@ TEST_F(FileIoTest, ALinkIsWrittenThroughToItsTarget) {
   fs::create_symlink("real/new.mirk", folder / "dangling.mirk");
   const Bytes bytes(408, 3);
 
-  EXPECT_EQ(Replace(folder / "link.mirk", bytes), ReplaceResult::Written) << error;
-  EXPECT_EQ(Replace(folder / "dangling.mirk", bytes, FlushToDisk::No), ReplaceResult::Written) << error;
+  EXPECT_EQ(Replace(folder / "link.mirk", bytes, FlushToDisk::No), ReplaceResult::Written) << error;
+  EXPECT_EQ(Replace(folder / "dangling.mirk", bytes), ReplaceResult::Written) << error;
 
   for (const char* link : {"link.mirk", "dangling.mirk"}) {
     EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
     EXPECT_EQ(Read(folder / link), bytes) << link;
   }
   EXPECT_EQ(Entries(), (std::vector<std::string>{"dangling.mirk", "link.mirk", "real"}));
+  EXPECT_EQ(FolderEntries((folder / "real").string()), (std::vector<std::string>{"level.mirk", "new.mirk"}));
 }
 
 TEST_F(FileIoTest, ANameOfTheLongestLengthIsWritten) {
