@@ -67,9 +67,26 @@ int CreateTemporaryIn(const std::string& folder, std::string* temporaryPath) {
   return -1;
 }
 
-bool WriteAllFrom(int fd, const uint8_t* bytes, std::size_t size, int* fault) {
+enum class Cut { No, Yes };
+
+// Writes the bytes from the file's start, then cuts the file to their length (when `cut` is Yes),
+// flushes it to the disk (unless `flush` is No) and closes it. False, with the first fault in
+// *fault, when any of that fails; the file is closed either way.
+bool WriteAndClose(FileHandle& file, const uint8_t* bytes, std::size_t size, Cut cut, FlushToDisk flush,
+                   int* fault) {
   std::size_t written = 0;
-  return WriteAt(fd, 0, bytes, size, &written, fault);
+  bool ok = WriteAt(file.fd(), 0, bytes, size, &written, fault);
+  if (ok && ((cut == Cut::Yes && ::ftruncate(file.fd(), static_cast<off_t>(size)) != 0) ||
+             (flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0))) {
+    ok = false;
+    *fault = errno;
+  }
+  const int closed = file.Close();
+  if (ok && closed != 0) {
+    ok = false;
+    *fault = closed;
+  }
+  return ok;
 }
 
 // The fallback where the folder takes no new file: the existing file is opened without being
@@ -82,18 +99,7 @@ ReplaceResult RewriteInPlace(const std::string& path, const uint8_t* bytes, std:
     return ReplaceResult::CannotCreate;
   }
   int fault = 0;
-  bool ok = WriteAllFrom(file.fd(), bytes, size, &fault);
-  if (ok && (::ftruncate(file.fd(), static_cast<off_t>(size)) != 0 ||
-             (flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0))) {
-    ok = false;
-    fault = errno;
-  }
-  const int closed = file.Close();
-  if (ok && closed != 0) {
-    ok = false;
-    fault = closed;
-  }
-  if (!ok) {
+  if (!WriteAndClose(file, bytes, size, Cut::Yes, flush, &fault)) {
     *error = Fault("cannot write", fault);
     return ReplaceResult::CannotWrite;
   }
@@ -253,19 +259,9 @@ ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* b
   int fault = 0;
   // The permission bits of the file replaced, without setuid, setgid and sticky: the new file
   // belongs to whoever writes it, who may not be the old file's owner.
-  bool ok = !exists || ::fchmod(file.fd(), existing.st_mode & 0777) == 0;
-  if (!ok) fault = errno;
-  ok = ok && WriteAllFrom(file.fd(), bytes, size, &fault);
-  if (ok && flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0) {
-    ok = false;
-    fault = errno;
-  }
-  const int closed = file.Close();
-  if (ok && closed != 0) {
-    ok = false;
-    fault = closed;
-  }
-  if (!ok) {
+  const bool moded = !exists || ::fchmod(file.fd(), existing.st_mode & 0777) == 0;
+  if (!moded) fault = errno;
+  if (!moded || !WriteAndClose(file, bytes, size, Cut::No, flush, &fault)) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
     *error = Fault("cannot write", fault);
