@@ -43,15 +43,12 @@ int RunLevel(const Arguments& args) {
     }
   }
 
-  const std::string& romPath = words[1];
-  RomOffsets offsets;
-  if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
   // The ROM is read also for an operation that changes nothing, so that a ROM that cannot be
   // read is reported all the same.
-  auto rom = std::make_unique<LoadedRom>();
-  if (int status = LoadRom(romPath, offsets, rom.get())) return status;
+  std::unique_ptr<LoadedRom> rom;
+  if (int status = LoadRomFromOptions(parsed, &rom, 1)) return status;
   if (action->make(indexes[0], indexes[1]).Apply(rom->levels).Empty()) return kExitOk;
-  return SaveLevels(romPath, rom.get(), parsed.options.count("--no-backup") == 0);
+  return SaveLevels(words[1], rom.get(), parsed.options.count("--no-backup") == 0);
 }
 
 }  // namespace

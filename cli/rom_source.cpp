@@ -78,8 +78,9 @@ int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom) 
   return kExitOk;
 }
 
-int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom) {
-  const std::string& romPath = parsed.positional[0];
+int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom,
+                       std::size_t romArgument) {
+  const std::string& romPath = parsed.positional[romArgument];
   RomOffsets offsets;
   if (int status = OffsetsFromOptions(parsed, romPath, &offsets)) return status;
   *rom = std::make_unique<LoadedRom>();

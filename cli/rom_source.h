@@ -44,8 +44,9 @@ struct LoadedRom {
 // kExitOk, or kExitFailure after reporting why the file could not be read.
 int LoadRom(const std::string& path, const RomOffsets& offsets, LoadedRom* rom);
 
-// OffsetsFromOptions, then LoadRom, for the ROM named by the first positional argument.
-int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom);
+// OffsetsFromOptions, then LoadRom, for the ROM named by positional argument `romArgument`.
+int LoadRomFromOptions(const ParsedArguments& parsed, std::unique_ptr<LoadedRom>* rom,
+                       std::size_t romArgument = 0);
 
 // --level N of the commands: a level number 1 to 50, returned as the level index 0 to 49.
 // False when the text is not such a number.

@@ -17,12 +17,7 @@ namespace {
 
 // The level's thumbnail as mirk render --all draws it.
 wxBitmap Thumbnail(const LevelSet& levels, int level, const IndexedImage& thumbnailSheet) {
-  IndexedImage picture;
-  picture.width = kThumbnailWidth;
-  picture.height = kThumbnailHeight;
-  picture.palette = thumbnailSheet.palette;
-  picture.pixels.resize(static_cast<std::size_t>(kThumbnailWidth) * kThumbnailHeight);
-  DrawLevel(levels, level, thumbnailSheet, &picture, 0, 0);
+  const IndexedImage picture = LevelImage(levels, level, thumbnailSheet);
   std::vector<uint8_t> rgb = RgbPixels(picture);
   wxImage image(picture.width, picture.height, rgb.data(), true);  // borrowed pixels
   return wxBitmap(image);
@@ -41,8 +36,8 @@ MirkOverviewCanvas::MirkOverviewCanvas(wxWindow* parent, MirkFrame& owner_, Leve
       document(document_),
       drawn(std::make_unique<LevelSet>()) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  const int rows = (kLevelCount + kPerRow - 1) / kPerRow;
-  const wxSize virtualSize(kPerRow * (PlaceWidth() + kGap) + kGap, rows * (PlaceHeight() + kGap) + kGap);
+  const OverviewLayout layout = Layout();
+  const wxSize virtualSize(layout.width + 2 * kGap, layout.height + 2 * kGap);
   SetVirtualSize(virtualSize);
   SetScrollRate(0, 16);
   // Five places wide, and as high as the screen allows.
@@ -53,17 +48,19 @@ MirkOverviewCanvas::MirkOverviewCanvas(wxWindow* parent, MirkFrame& owner_, Leve
 
 int MirkOverviewCanvas::LabelHeight() const { return GetCharHeight() + 4; }
 
+OverviewLayout MirkOverviewCanvas::Layout() const {
+  return OverviewLayout(kPerRow, PlaceWidth(), PlaceHeight(), kGap);
+}
+
 wxRect MirkOverviewCanvas::ThumbnailRect(int level) const {
-  const int column = level % kPerRow, row = level / kPerRow;
-  return wxRect(kGap + column * (PlaceWidth() + kGap), kGap + row * (PlaceHeight() + kGap), kThumbnailWidth,
-                kThumbnailHeight);
+  const OverviewLayout layout = Layout();
+  return wxRect(kGap + layout.Left(level), kGap + layout.Top(level), kThumbnailWidth, kThumbnailHeight);
 }
 
 int MirkOverviewCanvas::LevelAt(const wxPoint& point) const {
-  for (int level = 0; level < kLevelCount; ++level) {
-    if (ThumbnailRect(level).Contains(point)) return level;
-  }
-  return -1;
+  // The place of a level holds its label under the thumbnail; only the thumbnail takes a click.
+  const int level = Layout().LevelAt(point.x - kGap, point.y - kGap);
+  return level >= 0 && ThumbnailRect(level).Contains(point) ? level : -1;
 }
 
 void MirkOverviewCanvas::Follow() {

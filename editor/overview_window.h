@@ -47,6 +47,8 @@ class MirkOverviewCanvas : public wxScrolledCanvas {
   void OnPaint(wxPaintEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   int LabelHeight() const;
+  // The grid of places: a thumbnail with its label under it, kGap between places and around them.
+  OverviewLayout Layout() const;
   int PlaceWidth() const { return kThumbnailWidth; }
   int PlaceHeight() const { return kThumbnailHeight + LabelHeight(); }
 

@@ -39,10 +39,10 @@ void DrawLevel(const LevelSet& levels, int level, const IndexedImage& sheet, Ind
 
 IndexedImage LevelImage(const LevelSet& levels, int level, const IndexedImage& sheet) {
   IndexedImage map;
-  map.width = kMapWidth;
-  map.height = kMapHeight;
+  map.width = kColumns * sheet.height;
+  map.height = kRows * sheet.height;
   map.palette = sheet.palette;
-  map.pixels.resize(std::size_t{kMapWidth} * kMapHeight);
+  map.pixels.resize(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
   DrawLevel(levels, level, sheet, &map, 0, 0);
   return map;
 }

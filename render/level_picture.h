@@ -18,5 +18,6 @@ IndexedImage SheetImage(const RomRegions& regions);
 void DrawLevel(const LevelSet& levels, int level, const IndexedImage& sheet, IndexedImage* target,
                int left, int top);
 
-// The level alone, kMapWidth x kMapHeight pixels, in the sheet's palette.
+// The level alone, in the sheet's palette: kMapWidth x kMapHeight pixels from the full sheet,
+// less from a reduced one (kColumns x kRows cells as large as the sheet is high).
 IndexedImage LevelImage(const LevelSet& levels, int level, const IndexedImage& sheet);
