@@ -148,18 +148,15 @@ const std::string& LevelDocument::RedoName() const {
 
 int LevelDocument::Undo(int shownLevel) {
   EndAllSteps();
-  if (!history.CanUndo()) return -1;
-  const RecordsChange& step = history.Undo(*levels);
-  for (int level : step.Levels()) counts.Invalidate(level);
-  const int show = step.Changes(shownLevel) ? shownLevel : step.Level();
-  Changed();
-  return show;
+  return history.CanUndo() ? Stepped(history.Undo(*levels), shownLevel) : -1;
 }
 
 int LevelDocument::Redo(int shownLevel) {
   EndAllSteps();
-  if (!history.CanRedo()) return -1;
-  const RecordsChange& step = history.Redo(*levels);
+  return history.CanRedo() ? Stepped(history.Redo(*levels), shownLevel) : -1;
+}
+
+int LevelDocument::Stepped(const RecordsChange& step, int shownLevel) {
   for (int level : step.Levels()) counts.Invalidate(level);
   const int show = step.Changes(shownLevel) ? shownLevel : step.Level();
   Changed();

@@ -152,6 +152,8 @@ class LevelDocument {
  private:
   void Touch(int level);
   void Changed();
+  // After `step` was undone or redone: its levels' counts renewed; returns the level to show.
+  int Stepped(const RecordsChange& step, int shownLevel);
   // Writes `size` bytes at `offset` of the ROM file after asking the write check: Saved,
   // WriteFailed or Refused. A successful write renews the stamp, unless the file had already
   // changed behind the editor's back (that change stays noticed).

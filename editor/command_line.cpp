@@ -6,8 +6,8 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
+#include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/rom_saving.h"
@@ -58,8 +58,7 @@ int MirkApp::OpenStartRom(const wxString& path) {
   FileHandle file;
   std::string fault;
   if (!OpenForReading(FileSystemPath(path), &file, &fault)) {
-    wxMessageBox(wxString::Format("Cannot open the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)),
-                 "Error", wxOK | wxICON_ERROR, frame);
+    ShowError(wxString::Format("Cannot open the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), frame);
     return 1;
   }
   file.Close();

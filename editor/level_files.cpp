@@ -2,9 +2,9 @@
 #include <vector>
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 #include "core/file_io.h"
+#include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
@@ -16,13 +16,6 @@ namespace {
 // The commands for all levels read and write their files here, relative to the working folder.
 const char kBatchFolder[] = "Levels/";
 const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
-
-// The message, then the file and the system's reason on a line of their own.
-void ShowLevelFileError(const char* message, const wxString& path, const std::string& fault,
-                        wxWindow* parent) {
-  wxMessageBox(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", "Error",
-               wxOK | wxICON_ERROR, parent);
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ int MirkApp::ImportLevel(bool batch, int index) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadLevelFile(FileSystemPath(path), &bytes, &error)) {
-    ShowLevelFileError("Unable to load exported level.", path, error, frame);
+    ShowFileError("Unable to load exported level.", path, error, frame);
     return 1;
   }
   document.ImportLevel(target, bytes.data(), bytes.size());
@@ -61,7 +54,7 @@ int MirkApp::ExportLevel(bool batch, int index) {
   ExportLevelRecord(document.Levels().Level(source), bytes);
   std::string error;
   if (ReplaceFile(FileSystemPath(path), bytes, sizeof bytes, &error) != ReplaceResult::Written) {
-    ShowLevelFileError("Unable to save exported level.", path, error, frame);
+    ShowFileError("Unable to save exported level.", path, error, frame);
     return 1;
   }
   return 0;

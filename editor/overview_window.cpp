@@ -78,18 +78,18 @@ void MirkOverviewCanvas::Follow() {
   if (newGraphics) {
     std::memcpy(drawnGraphics.chr, document.Chr(), sizeof drawnGraphics.chr);
     std::memcpy(drawnGraphics.palette, document.Palette(), sizeof drawnGraphics.palette);
+    thumbnailSheet = ThumbnailSheet(SheetImage(drawnGraphics));
   }
+  // A level's bits depend on its own record alone, so a label changes only with its thumbnail.
   const LevelSet& levels = document.Levels();
-  IndexedImage thumbnailSheet;
   for (int level = 0; level < kLevelCount; ++level) {
     const std::size_t i = static_cast<std::size_t>(level);
     if (newGraphics || std::memcmp(&drawn->Level(level), &levels.Level(level), kLevelRecordSize) != 0) {
-      if (thumbnailSheet.pixels.empty()) thumbnailSheet = ThumbnailSheet(SheetImage(drawnGraphics));
       thumbnails[i] = Thumbnail(levels, level, thumbnailSheet);
+      labels[i] = wxString::Format("%d", level + 1) + wxString::FromUTF8(" \u00B7 ") +
+                  wxString::FromUTF8(GroupThousands(document.LevelBits(level))) + " bits";
       drawn->Level(level) = levels.Level(level);
     }
-    labels[i] = wxString::Format("%d", level + 1) + wxString::FromUTF8(" \u00B7 ") +
-                wxString::FromUTF8(GroupThousands(document.LevelBits(level))) + " bits";
   }
   anyDrawn = true;
   Refresh(false);

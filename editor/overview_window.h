@@ -59,6 +59,7 @@ class MirkOverviewCanvas : public wxScrolledCanvas {
   // The levels and graphics as last drawn, to tell which thumbnails a change touched.
   std::unique_ptr<LevelSet> drawn;
   RomRegions drawnGraphics{};
+  IndexedImage thumbnailSheet;  // the tile sheet of drawnGraphics, reduced as thumbnails are
   bool anyDrawn = false;
   int shown = 0;
 

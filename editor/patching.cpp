@@ -3,25 +3,16 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 #include "core/file_io.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/error_boxes.h"
 #include "editor/rom_saving.h"
 #include "patch/patch.h"
 
 namespace {
-
-void ShowError(const wxString& message, wxWindow* parent) {
-  wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);
-}
-
-// A failure with a file: what failed, then the file's name and the reason.
-void ShowFileError(const char* message, const wxString& path, const std::string& fault, wxWindow* parent) {
-  ShowError(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", parent);
-}
 
 // Reads a ROM the patch is made from (`path` as the file system spells it, `shown` as the user
 // sees it); tells the user and returns false when it cannot.

@@ -7,20 +7,13 @@
 #include <wx/msgdlg.h>
 
 #include "editor/file_selector.h"
+#include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
 #include "editor/rom_saving.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
-
-namespace {
-
-void ShowError(const wxString& message, wxWindow* parent) {
-  wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);
-}
-
-}  // namespace
 
 int MirkApp::LoadRom() {
   const wxString path = SelectFile("Select a ROM to open", wxEmptyString,
@@ -64,7 +57,7 @@ int MirkApp::LoadRomFile(const wxString& path) {
   const int result = OpenRomWithOffsets(path, dialog.offsets, &fault);
   file.Close();
   if (result != 0) {
-    ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), frame);
+    ShowRomReadError(path, fault, frame);
   }
   return result;
 }

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 
@@ -31,8 +32,7 @@ void MirkApp::CheckRomOnDisk() {
   const wxString path = RomPath();
   std::string fault;
   if (OpenRomWithOffsets(path, document.Offsets(), &fault) != 0) {
-    wxMessageBox(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)),
-                 "Error", wxOK | wxICON_ERROR, frame);
+    ShowRomReadError(path, fault, frame);
     return;
   }
   frame->SetLevel(shown, true);

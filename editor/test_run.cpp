@@ -7,9 +7,9 @@
 
 #include <wx/filedlg.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
@@ -54,8 +54,7 @@ void MirkApp::RunEmulator() {
   wxString reason = WhyNotAProgram(FileSystemPath(prefs.emulatorPath));
   if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
   if (reason.empty()) return;
-  wxMessageBox(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), "Error",
-               wxOK | wxICON_ERROR, frame);
+  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), frame);
 }
 
 bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
