@@ -16,6 +16,7 @@
 #include "editor/config_folder.h"
 #include "editor/offsets_store.h"
 #include "editor/preferences.h"
+#include "tests/support/rom_image.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ std::vector<uint8_t> Contents(int fd) {
   const ssize_t got = pread(fd, bytes.data(), bytes.size(), 0);
   bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return bytes;
-}
-
-bool Same(const RomOffsets& a, const RomOffsets& b) {
-  return a.LevStrt == b.LevStrt && a.LevStop == b.LevStop && a.Graphic == b.Graphic &&
-         a.Palette == b.Palette && a.TstLvlNum == b.TstLvlNum;
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RomOffsets offsets{}, again{};
   const OffsetsStore store(path);
   const bool found = store.Load("corpus.nes", &offsets);
-  Check(store.Load("corpus.nes", &again) == found && Same(offsets, again));
+  Check(store.Load("corpus.nes", &again) == found && SameOffsets(offsets, again));
 
   const std::vector<uint8_t> after = Contents(fd);
   Check(after.size() == size && std::equal(after.begin(), after.end(), data));

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool SameLevels(const LevelSet& a, const LevelSet& b) {
-  return std::memcmp(a.Record(0), b.Record(0), kLevelSetSize) == 0;
-}
-
 // A generated ROM in the test's folder whose offsets the editor knows, so that it loads without
 // the offsets dialog; its levels are kept in `levels`.
 wxString WriteKnownRom(unsigned seed, const wxString& name, LevelSet* levels) {

@@ -139,12 +139,16 @@ void Toggle(int id) {
   Frame().GetEventHandler()->ProcessEvent(event);
 }
 
+wxString PrefsPath() { return wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath(); }
+
 std::string ReadPrefs() {
-  std::ifstream in(std::string(wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath().fn_str()));
+  std::ifstream in(std::string(PrefsPath().fn_str()));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+void WritePrefs(const std::string& text) { std::ofstream(std::string(PrefsPath().fn_str())) << text; }
 
 void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftHeld) {
   wxMouseEvent event(type);

@@ -151,8 +151,11 @@ class DeviceFullInPlaceOf {
 bool Checked(int id);
 // Clicks check item `id` of the menu bar: the toolkit ticks it, then the handler runs.
 void Toggle(int id);
-// The text of MirkToller.cfg in the tests' configuration folder; empty when there is none.
+// MirkToller.cfg in the tests' configuration folder, its text (empty when there is none), and a
+// text written into it.
+wxString PrefsPath();
 std::string ReadPrefs();
+void WritePrefs(const std::string& text);
 
 // Sends a mouse event of `type` at window position (x, y) to `window`, with the left button
 // held for presses and motion when `leftHeld`.

@@ -1,5 +1,4 @@
 // The preferences file MirkToller.cfg and where the configuration files lie.
-#include <fstream>
 
 #include <unistd.h>
 
@@ -11,12 +10,6 @@
 #include "gui_support.h"
 
 namespace {
-
-wxString PrefsPath() { return wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath(); }
-
-void WritePrefs(const std::string& text) {
-  std::ofstream(std::string(PrefsPath().utf8_str())) << text;
-}
 
 using PrefsTest = EditorTest;
 

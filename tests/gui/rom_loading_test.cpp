@@ -39,10 +39,6 @@ GeneratedRom MakeRom(unsigned seed, const wxString& name, const RomOffsets& layo
   return rom;
 }
 
-bool SameLevels(const LevelSet& a, const LevelSet& b) {
-  return std::memcmp(a.Record(0), b.Record(0), kLevelSetSize) == 0;
-}
-
 wxString OffsetsFilePath() { return App().ConfigFilePath("LevelsOffsets.cfg"); }
 
 std::string ReadText(const wxString& path) {

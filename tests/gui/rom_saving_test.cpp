@@ -57,15 +57,7 @@ TEST_F(RomSavingTest, SaveWritesOnlyTheStreamsBytesAndClearsModified) {
 }
 
 TEST_F(RomSavingTest, AStreamFillingTheBudgetExactlyIsSavedOneBitMoreIsRefused) {
-  // Reset levels need 3250 bits; every lone tile in an empty row adds 9.
-  static LevelSet levels;
-  levels.Reset();
-  for (int i = 0; i < 5; ++i) levels.Level(i).cells[5][10] = 1;
-  std::vector<uint8_t> chr, palette;
-  MakeGraphics(&chr, &palette, 1);
-  RomOffsets offsets = kExpandedOffsets;
-  offsets.LevStop = offsets.LevStrt + 413;  // 3304 bits
-  WriteFileBytes(rom, MakeRomImage(levels, chr, palette, offsets));
+  RomOffsets offsets = WriteSmallRegionRom(rom, 413);  // 3304 bits
   ASSERT_EQ(App().OpenRomWithOffsets(rom, offsets), 0);
   Paint(5, 10, 5, 1);  // 3304 bits
   EXPECT_EQ(App().SaveMaps(), 0);

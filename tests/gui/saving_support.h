@@ -27,3 +27,18 @@ inline void SendCommand(int id) {
 inline wxString PathInTestFolder(const wxString& name) {
   return wxFileName(TestFolder(), name).GetFullPath();
 }
+
+// Writes to `path` a ROM whose levels are reset levels, the first five with one lone tile each
+// (row 5, column 10), and whose level data region is `regionBytes` long; returns its offsets.
+// Reset levels need 3250 bits, 65 a level; each lone tile in an empty row adds 9: 3295 in all.
+inline RomOffsets WriteSmallRegionRom(const wxString& path, int32_t regionBytes) {
+  static LevelSet levels;
+  levels.Reset();
+  for (int i = 0; i < 5; ++i) levels.Level(i).cells[5][10] = 1;
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 1);
+  RomOffsets offsets = kExpandedOffsets;
+  offsets.LevStop = offsets.LevStrt + regionBytes;
+  WriteFileBytes(path, MakeRomImage(levels, chr, palette, offsets));
+  return offsets;
+}

@@ -31,11 +31,6 @@ wxString Contents(const wxString& path) {
   return wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-void WritePrefs(const wxString& text) {
-  std::ofstream(std::string(wxFileName(ConfigFolderOfTests(), "MirkToller.cfg").GetFullPath().fn_str()))
-      << text;
-}
-
 // One step of a test level number cycle and the byte it must leave: a value it wrote, or
 // kUntouched when it must not write the byte.
 struct Step {
@@ -57,7 +52,7 @@ class TestLevelNumberCycle : public EditorTest, public testing::WithParamInterfa
 
 TEST_P(TestLevelNumberCycle, WritesTheByteOnlyWhenItChanges) {
   const Cycle& cycle = GetParam();
-  WritePrefs(wxString::Format("0_SaveTstLvlNumb=%d\n", cycle.optionOn ? 1 : 0) +
+  WritePrefs("0_SaveTstLvlNumb=" + std::to_string(cycle.optionOn ? 1 : 0) + "\n" +
              (cycle.emulatorInPrefs ? "0_Emu=/bin/true\n" : ""));
   RestartEditor();
   App().Prefs().emulatorPath = "/bin/true";  // Test always has an emulator to start

@@ -22,8 +22,6 @@
 
 namespace {
 
-bool SameRecord(const LevelRecord& a, const LevelRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 const LevelRecord& Level(int index) { return App().Document().Levels().Level(index); }
 
 wxMenuItem* EditItem(int id) { return Frame().GetMenuBar()->FindItem(id); }
@@ -168,18 +166,9 @@ TEST_F(UndoTest, ImportAllLevelsIsUndoneInOneStep) {
 
 using BudgetLineTest = UndoTest;
 
-// Reset levels need 3250 bits, 65 a level; a lone tile in an empty row adds 9.
 wxString LoadSmallRegion(int32_t regionBytes) {
-  static LevelSet levels;
-  levels.Reset();
-  for (int i = 0; i < 5; ++i) levels.Level(i).cells[5][10] = 1;
-  std::vector<uint8_t> chr, palette;
-  MakeGraphics(&chr, &palette, 1);
-  RomOffsets offsets = kExpandedOffsets;
-  offsets.LevStop = offsets.LevStrt + regionBytes;
   const wxString rom = PathInTestFolder("small.nes");
-  WriteFileBytes(rom, MakeRomImage(levels, chr, palette, offsets));
-  EXPECT_EQ(App().OpenRomWithOffsets(rom, offsets), 0);
+  EXPECT_EQ(App().OpenRomWithOffsets(rom, WriteSmallRegionRom(rom, regionBytes)), 0);
   return rom;
 }
 

@@ -46,18 +46,6 @@ enum class Outcome {
   Imported,        // a valid level, from the file's first 408 bytes padded with zeros
 };
 
-inline const char* OutcomeText(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::NotApplicable: return "-";
-    case Outcome::Loaded: return "loaded, zeros past the end";
-    case Outcome::Refused: return "refused with its message";
-    case Outcome::OffsetsFound: return "entry found and used";
-    case Outcome::OffsetsIgnored: return "ignored: new ROM, \"Original\"";
-    case Outcome::Imported: return "imported as a valid level";
-  }
-  return "?";
-}
-
 struct BadInput {
   std::string name;
   Role role;

@@ -1,6 +1,7 @@
 #pragma once
 // Level sets made from a seed, for the tests and the benchmarks.
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -22,3 +23,9 @@ void MakeEveryCodingLevels(std::mt19937& random, LevelSet* levels);
 // What `mirk dump` prints for a level set: "Level N", then each row's cells as the editor shows
 // them, one digit a cell.
 std::string DumpText(const LevelSet& levels);
+
+// The same bytes: one record, or the whole set.
+inline bool SameRecord(const LevelRecord& a, const LevelRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameLevels(const LevelSet& a, const LevelSet& b) {
+  return std::memcmp(a.Record(0), b.Record(0), kLevelSetSize) == 0;
+}

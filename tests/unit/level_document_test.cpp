@@ -19,8 +19,6 @@
 
 namespace {
 
-bool SameRecord(const LevelRecord& a, const LevelRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // A ROM in the Expanded layout holding `levels`, in a folder of the test's own.
 class DocumentTest : public ::testing::Test {
  protected:

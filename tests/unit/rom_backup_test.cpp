@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "tests/support/files.h"
@@ -14,29 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<char>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using Bytes = std::vector<uint8_t>;
 
 class RomBackup : public ::testing::Test {
  protected:
   void SetUp() override {
     rom = (folder / "demo.nes").string();
-    WriteAll(rom, contents);
+    WriteFileBytes(rom, contents);
   }
 
   std::string Backup() {
@@ -61,31 +43,31 @@ TEST_F(RomBackup, CopiesTheRomIntoAFolderBesideItNamedAfterIt) {
   EXPECT_EQ(name.size(), 36u) << name;
   EXPECT_EQ(name.substr(0, 5), "demo ");
   EXPECT_EQ(name.substr(name.size() - 5), "Z.nes");
-  EXPECT_EQ(ReadAll(path), contents);
+  EXPECT_EQ(ReadFileBytes(path), contents);
   EXPECT_EQ(BackupFolderOf("plain"), "plain backups");
 }
 
 TEST_F(RomBackup, KeepsTheLatestTenAndLeavesOtherFilesAlone) {
   const fs::path backups = folder / "demo.nes backups";
   fs::create_directories(backups);
-  WriteAll(backups / "notes.txt", {'x'});
-  WriteAll(backups / "other 2026-01-01T00-00-00.000000Z.nes", {'y'});  // another ROM's backup
+  WriteFileText((backups / "notes.txt").string(), "x");
+  WriteFileText((backups / "other 2026-01-01T00-00-00.000000Z.nes").string(), "y");  // another ROM's backup
   std::vector<std::string> made;
   for (int i = 0; i < 11; ++i) {
-    contents.push_back(static_cast<char>(i));
-    WriteAll(rom, contents);
+    contents.push_back(static_cast<uint8_t>(i));
+    WriteFileBytes(rom, contents);
     made.push_back(fs::path(Backup()).filename().string());
   }
   std::vector<std::string> expected(made.begin() + 1, made.end());  // the eleventh removed the first
   expected.push_back("notes.txt");
   expected.push_back("other 2026-01-01T00-00-00.000000Z.nes");
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Entries(backups), expected);
-  EXPECT_EQ(ReadAll(backups / made.back()), contents);
+  EXPECT_EQ(FolderEntries(backups.string()), expected);
+  EXPECT_EQ(ReadFileBytes((backups / made.back()).string()), contents);
 }
 
 TEST_F(RomBackup, AFileInTheWayOfTheFolderRefusesTheBackup) {
-  WriteAll(folder / "demo.nes backups", {'f'});
+  WriteFileText((folder / "demo.nes backups").string(), "f");
   std::string path, error, warning;
   EXPECT_FALSE(BackupRom(rom, &path, &error, &warning));
   EXPECT_NE(error.find("a file of that name is in the way"), std::string::npos) << error;
