@@ -43,13 +43,16 @@ int RunImport(const Arguments& args) {
       return ReportFailure(parsed.positional[1], error);
     }
   }
+  // Locked from before the read to after the write.
+  std::unique_ptr<RomSave> save;
+  if (int status = LockRomForSave(romPath, !has("--no-backup"), &save)) return status;
   auto rom = std::make_unique<LoadedRom>();
   if (int status = LoadRom(romPath, offsets, rom.get())) return status;
   for (std::size_t i = 0; i < files.size(); ++i) {
     LevelRecord& record = rom->levels.Level(all ? static_cast<int>(i) : index);
     ImportLevelRecord(files[i].data(), files[i].size(), &record);
   }
-  return SaveLevels(romPath, rom.get(), !has("--no-backup"));
+  return SaveLevels(*save, rom.get());
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ int RunLevel(const Arguments& args) {
   }
 
   // The ROM is read also for an operation that changes nothing, so that a ROM that cannot be
-  // read is reported all the same.
+  // read is reported all the same. The lock is held from before the read to after the write.
+  std::unique_ptr<RomSave> save;
+  if (int status = LockRomForSave(words[1], parsed.options.count("--no-backup") == 0, &save)) return status;
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom, 1)) return status;
   if (action->make(indexes[0], indexes[1]).Apply(rom->levels).Empty()) return kExitOk;
-  return SaveLevels(words[1], rom.get(), parsed.options.count("--no-backup") == 0);
+  return SaveLevels(*save, rom.get());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "level/level_file.h"
+#include "rom/rom_save.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   offsets = romOffsets;
   path = file;
   // Stamped after reading: a change made while it was read shows as one, never the reverse.
-  stamp = StampFile(path);
+  stamp = Stamp();
+  ownStamp = stamp;
   open = true;
   history.Clear();
   counts.InvalidateAll();
@@ -41,6 +43,7 @@ void LevelDocument::Reset() {
   open = false;
   path.clear();
   stamp = FileStamp{};
+  ownStamp = FileStamp{};
   offsets = RomOffsets{};
   *regions = RomRegions{};
   levels->Reset();
@@ -195,20 +198,10 @@ SaveResult LevelDocument::SaveLevels() {
   SaveResult result;
   EndAllSteps();
   if (!open || !IsModified()) return result;
-  EncodedLevels encoded;
-  bool fits = false;
-  WithRewrite([&](LevelSet& set) { fits = EncodeForSave(set, LevelDataLength(), &encoded); });
-  result.bits = encoded.bits;
-  result.budget = encoded.budget;
-  if (!fits) {
-    result.outcome = SaveResult::Outcome::TooLarge;
-  } else {
-    const SaveResult written = WriteBytes(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
-    result.outcome = written.outcome;
-    result.error = written.error;
-    result.reason = written.reason;
-    if (result.outcome == SaveResult::Outcome::Saved) history.MarkSaved();
-  }
+  WithRewrite([&](LevelSet& set) {
+    result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt); });
+  });
+  if (result.outcome == SaveResult::Outcome::Saved) history.MarkSaved();
   Changed();
   return result;
 }
@@ -216,29 +209,75 @@ SaveResult LevelDocument::SaveLevels() {
 SaveResult LevelDocument::WriteTestLevelNumber(int number) {
   if (!open || number == lastTestLevel) return SaveResult();
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const SaveResult result = WriteBytes(offsets.TstLvlNum, &byte, 1);
+  const SaveResult result =
+      Write([&](RomSave& save) { return save.WriteBytes(offsets.TstLvlNum, &byte, 1, kTestLevelBytePart); });
   if (result.outcome == SaveResult::Outcome::Saved) lastTestLevel = byte;
   return result;
 }
 
-bool LevelDocument::ChangedOnDisk() const { return open && StampFile(path) != stamp; }
-
-void LevelDocument::AcceptDiskState() {
-  if (open) stamp = StampFile(path);
+std::vector<ByteRange> LevelDocument::StampedRanges() const {
+  // The level data region as far as a stream can reach: a hand-edited region of gigabytes is
+  // not read whole.
+  const int64_t levelBytes = std::min<int64_t>(LevelDataLength(), kLongestStreamBytes);
+  return {{offsets.Palette, static_cast<int64_t>(kPaletteRegionSize)},
+          {offsets.Graphic, static_cast<int64_t>(kChrRegionSize)},
+          {offsets.LevStrt, levelBytes},
+          {offsets.TstLvlNum, 1}};
 }
 
-SaveResult LevelDocument::WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size) {
-  SaveResult result;
-  if (writeCheck && !writeCheck(path, &result.reason)) {
-    result.outcome = SaveResult::Outcome::Refused;
-    return result;
+FileStamp LevelDocument::Stamp() const { return StampFile(path, StampedRanges()); }
+
+bool LevelDocument::ChangedOnDisk() const { return open && Stamp() != stamp; }
+
+bool LevelDocument::ChangedSinceOwnAccess() const { return open && Stamp() != ownStamp; }
+
+void LevelDocument::AcceptDiskState() {
+  if (open) stamp = Stamp();
+}
+
+template <typename Writing>
+SaveResult LevelDocument::Write(Writing writing) {
+  BackupStep check;
+  if (writeCheck) {
+    check = [this](const std::string& file, std::string* reason, std::string*) { return writeCheck(file, reason); };
   }
-  // A change by another program that was noticed before this write stays noticed after it.
+  RomSave save(path, check);
+  // Under the ROM's lock from here: a change by another program that was noticed before this
+  // write stays noticed after it.
+  const SaveOutcome locked = save.Lock();
+  if (!locked.Saved()) {
+    SaveResult busy;
+    busy.outcome = SaveResult::Outcome::WriteFailed;
+    busy.write = locked;
+    return busy;
+  }
   const bool known = !ChangedOnDisk();
-  result.error = WriteRomBytes(path, offset, bytes, size);
-  result.outcome = result.error == RomWriteError::None ? SaveResult::Outcome::Saved
-                                                       : SaveResult::Outcome::WriteFailed;
-  if (result.outcome == SaveResult::Outcome::Saved && known) stamp = StampFile(path);
+  SaveResult result;
+  result.write = writing(save);
+  result.bits = result.write.bits;
+  result.budget = result.write.budget;
+  switch (result.write.status) {
+    case SaveStatus::Saved:
+      result.outcome = SaveResult::Outcome::Saved;
+      break;
+    case SaveStatus::TooLarge:
+      result.outcome = SaveResult::Outcome::TooLarge;
+      break;
+    case SaveStatus::NoBackup:
+      result.outcome = SaveResult::Outcome::Refused;
+      result.reason = result.write.reason;
+      break;
+    case SaveStatus::Busy:
+    case SaveStatus::CannotOpen:
+    case SaveStatus::BeyondEnd:
+    case SaveStatus::WriteFailed:
+      result.outcome = SaveResult::Outcome::WriteFailed;
+      break;
+  }
+  if (result.outcome == SaveResult::Outcome::Saved) {
+    ownStamp = Stamp();
+    if (known) stamp = ownStamp;
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
+#include "rom/rom_save.h"
 #include "rom/rom_write.h"
 
 // What a save did: of the levels, or of the test level number byte.
@@ -21,18 +22,19 @@ struct SaveResult {
     NothingToSave,  // no ROM open, or the file holds it already
     Saved,
     TooLarge,     // the stream does not fit the level data region; nothing written
-    WriteFailed,  // the ROM file refused the write (see error); nothing of it left changed
+    WriteFailed,  // the ROM file refused the write (see write); nothing of it left changed
     Refused,      // the write check said no (see reason); nothing written
   };
   Outcome outcome = Outcome::NothingToSave;
   int32_t bits = 0;    // the stream's length, for TooLarge
   int64_t budget = 0;  // the region's bits
-  RomWriteError error = RomWriteError::None;
   std::string reason;  // for Refused
+  SaveOutcome write;   // the save's own outcome, which DescribeSave puts in words
 };
 
-// Asked before every write into the ROM file, with the file's path: false refuses the write,
-// with the reason in *reason. The editor makes its backups here.
+// Asked before every write into the ROM file, with the file's path, once the write is known to
+// be possible: false refuses the write, with the reason in *reason. The editor makes its backups
+// here.
 using RomWriteCheck = std::function<bool(const std::string& path, std::string* reason)>;
 
 // The open ROM as the editor edits it: the file and the offsets it was read with, the levels,
@@ -122,8 +124,11 @@ class LevelDocument {
 
   // --- The file on disk ---
   // Another program changed the ROM file (or removed it) since the editor last loaded it, saved
-  // into it or accepted its state. Reads the whole file.
+  // into it or accepted its state. Reads no more of the file than a load does: its regions.
   bool ChangedOnDisk() const;
+  // The file is no longer what this run last loaded or wrote, whether or not the user accepted
+  // the change: a write over it would lose another program's work unless backed up first.
+  bool ChangedSinceOwnAccess() const;
   // The file as it now stands counts as the editor's own: the user chose to keep the levels
   // being edited, or to save over the other program's changes.
   void AcceptDiskState();
@@ -154,10 +159,12 @@ class LevelDocument {
   void Changed();
   // After `step` was undone or redone: its levels' counts renewed; returns the level to show.
   int Stepped(const RecordsChange& step, int shownLevel);
-  // Writes `size` bytes at `offset` of the ROM file after asking the write check: Saved,
-  // WriteFailed or Refused. A successful write renews the stamp, unless the file had already
-  // changed behind the editor's back (that change stays noticed).
-  SaveResult WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size);
+  // Runs one write of the ROM's save (`writing` gets the save and returns its outcome) under the
+  // ROM's lock, with the write check as its backup step. A successful write renews the stamps,
+  // the accepted one unless the file had already changed behind the editor's back (that change
+  // stays noticed).
+  template <typename Writing>
+  SaveResult Write(Writing writing);
   // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
   template <typename Encoding>
   void WithRewrite(Encoding encoding);
@@ -167,7 +174,12 @@ class LevelDocument {
   RomOffsets offsets{};
   std::unique_ptr<RomRegions> regions;  // palette, CHR and the level data region's length
   std::unique_ptr<LevelSet> levels;
-  FileStamp stamp;  // the file as the editor last read, wrote or accepted it
+  // The ranges of the file a load reads, which its stamps hash.
+  std::vector<ByteRange> StampedRanges() const;
+  FileStamp Stamp() const;
+
+  FileStamp stamp;     // the file as the editor last read, wrote or accepted it
+  FileStamp ownStamp;  // the file as the editor last read or wrote it
   EditHistory history;
   LevelBitCounts counts;
   int32_t lastTestLevel = 1;

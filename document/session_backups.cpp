@@ -5,7 +5,9 @@
 #include "rom/rom_backup.h"
 #include "rom/rom_write.h"
 
-bool SessionBackups::BeforeWrite(const std::string& romPath, std::string* error, std::string* warning) {
+bool SessionBackups::BeforeWrite(const std::string& romPath, bool changedByOthers, std::string* error,
+                                 std::string* warning) {
+  if (changedByOthers) backedUp.erase(romPath);
   if (backedUp.count(romPath) != 0) return true;
   struct stat file;
   if (stat(romPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return true;

@@ -7,50 +7,14 @@
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 
-namespace {
-
-const char kCannotSave[] = "Cannot Save";
-
-void ShowSizeMessage(int32_t bits, int64_t budget, wxWindow* parent) {
-  wxMessageBox(wxString::Format("Maps cannot be compressed to a small enough size.\n"
-                                "Maps compress to %d bits.\nMaximum is %lld bits.",
-                                bits, static_cast<long long>(budget)),
-               kCannotSave, wxOK | wxICON_ERROR, parent);
-}
-
-}  // namespace
-
 std::string FileSystemPath(const wxString& path) {
   const wxCharBuffer name = path.fn_str();
   return name.data() ? std::string(name.data()) : std::string();
 }
 
-int ReportRomWriteError(RomWriteError error, const wxString& region, wxWindow* parent) {
-  wxString text;
-  switch (error) {
-    case RomWriteError::None:
-      return 0;
-    case RomWriteError::Open:
-      text = "Unable to open ROM for writing.\nMake sure ROM is not marked as read-only.";
-      break;
-    case RomWriteError::BeyondEnd:
-      text = region + " lies beyond the end of the ROM file.\nThe ROM file was not changed.";
-      break;
-    case RomWriteError::Write:
-      text = "Unable to write to ROM.";
-      break;
-  }
-  wxMessageBox(text, kCannotSave, wxOK | wxICON_ERROR, parent);
+int ReportSaveFailure(const SaveResult& result, wxWindow* parent) {
+  wxMessageBox(wxString::FromUTF8(DescribeSave(result.write).dialog), "Cannot Save", wxOK | wxICON_ERROR, parent);
   return 1;
-}
-
-int ReportSaveFailure(const SaveResult& result, const wxString& region, wxWindow* parent) {
-  if (result.outcome == SaveResult::Outcome::Refused) {
-    wxMessageBox(wxString::FromUTF8(result.reason) + "\nThe ROM file was not changed.", kCannotSave,
-                 wxOK | wxICON_ERROR, parent);
-    return 1;
-  }
-  return ReportRomWriteError(result.error, region, parent);
 }
 
 int MirkApp::CountBits() { return document.CountBits(); }
@@ -70,13 +34,11 @@ int MirkApp::SaveMaps() {
     case SaveResult::Outcome::Saved:
       return 0;
     case SaveResult::Outcome::TooLarge:
-      ShowSizeMessage(result.bits, result.budget, frame);
-      return 1;
     case SaveResult::Outcome::WriteFailed:
     case SaveResult::Outcome::Refused:
       break;
   }
-  return ReportSaveFailure(result, "The level data region", frame);
+  return ReportSaveFailure(result, frame);
 }
 
 int MirkApp::SaveRom(int testLevel) {
@@ -98,11 +60,9 @@ void MirkApp::SetKeepBackups(int on) { prefs.SetKeepBackups(on); }
 
 bool MirkApp::BackUpBeforeRomWrite(const std::string& path, std::string* reason) {
   if (!prefs.keepBackups) return true;
-  std::string error, warning;
-  if (!backups.BeforeWrite(path, &error, &warning)) {
-    *reason = "Unable to back up the ROM before writing to it:\n" + error + ".";
-    return false;
-  }
+  std::string warning;
+  // Another program's change to the file, saved over, is backed up too.
+  if (!backups.BeforeWrite(path, document.ChangedSinceOwnAccess(), reason, &warning)) return false;
   // The backup was made; old ones that stay behind are worth a word, not a refused save.
   if (!warning.empty()) wxLogWarning("%s", wxString::FromUTF8(warning));
   return true;

@@ -20,7 +20,7 @@ int MirkApp::SaveTestLevelNumber(int number) {
   const SaveResult result = document.WriteTestLevelNumber(number);
   const bool failed = result.outcome == SaveResult::Outcome::WriteFailed ||
                       result.outcome == SaveResult::Outcome::Refused;
-  return failed ? ReportSaveFailure(result, "The test level number byte", frame) : 0;
+  return failed ? ReportSaveFailure(result, frame) : 0;
 }
 
 void MirkApp::SelectEmulator() {

@@ -71,3 +71,14 @@ std::string CheckOffsets(RomOffsets* offsets) {
   RepairLevelStop(offsets);
   return std::string();
 }
+
+const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes, int64_t fileSize) {
+  if (headerBytes < kLayoutHeaderBytes || header[0] != 'N' || header[1] != 'E' || header[2] != 'S' ||
+      header[3] != 0x1A) {
+    return nullptr;
+  }
+  for (const OffsetPreset& preset : kOffsetPresets) {
+    if (header[4] == preset.programBanks && fileSize == preset.fileSize) return &preset;
+  }
+  return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Byte offsets into the .nes file (its 16-byte header included) of the regions the editor edits.
@@ -16,15 +17,27 @@ struct RomOffsets {
 constexpr RomOffsets kOriginalOffsets{0x2A88, 0x400A, 0x5610, 0x038E, 0x0663};
 constexpr RomOffsets kExpandedOffsets{0x0010, 0x4010, 0x9610, 0x438E, 0x4663};
 
-// The two known layouts by name: the offsets dialog's buttons and mirk's --preset.
+// The two known layouts by name: the offsets dialog's buttons and mirk's --preset. A file is of a
+// layout when its iNES header counts the layout's 16 KB program banks and the file is exactly
+// the layout's size.
 struct OffsetPreset {
   const char* button;  // the offsets dialog's button
   const char* option;  // mirk's --preset value
   RomOffsets offsets;
+  int programBanks;    // the header's count of 16 KB program banks
+  int64_t fileSize;    // the whole file, header included
 };
 constexpr int kOffsetPresetCount = 2;
-constexpr OffsetPreset kOffsetPresets[kOffsetPresetCount] = {{"Original", "original", kOriginalOffsets},
-                                                             {"Expanded", "expanded", kExpandedOffsets}};
+constexpr OffsetPreset kOffsetPresets[kOffsetPresetCount] = {
+    {"Original", "original", kOriginalOffsets, 1, 24592},
+    {"Expanded", "expanded", kExpandedOffsets, 2, 40976}};
+
+// The bytes of an iNES header that tell the layout: the "NES" signature, 0x1A, the bank count.
+constexpr std::size_t kLayoutHeaderBytes = 5;
+
+// The preset whose layout the file fits, from its first bytes (at most kLayoutHeaderBytes are
+// looked at; fewer fit nothing) and its size; nullptr when it fits none.
+const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes, int64_t fileSize);
 
 // The five offsets in the order of the record, each with the names it goes by: the offsets
 // dialog's label, the offsets file's key ("<index>_<key>"), and its name in mirk's --offsets list.

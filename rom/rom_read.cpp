@@ -1,5 +1,7 @@
 #include "rom/rom_read.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -76,4 +78,16 @@ bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegio
     return false;
   }
   return true;
+}
+
+const OffsetPreset* PresetOfFile(const std::string& path, std::string* error) {
+  error->clear();
+  FileHandle file;
+  if (!OpenForReading(path, &file, error)) return nullptr;
+  struct stat info;
+  if (::fstat(file.fd(), &info) != 0) return nullptr;
+  uint8_t header[kLayoutHeaderBytes] = {};
+  std::size_t got = 0;
+  if (!ReadAt(file.fd(), 0, header, sizeof header, &got, error)) return nullptr;
+  return PresetFitting(header, got, static_cast<int64_t>(info.st_size));
 }

@@ -27,3 +27,7 @@ struct RomRegions {
 // position or a reversed region; *levels is then not meaningful.
 bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegions* out,
                     LevelSet* levels, std::string* error);
+
+// The preset whose layout the file at `path` fits (PresetFitting), or nullptr: when it fits none,
+// with *error empty, or when it cannot be read, with the reason in *error.
+const OffsetPreset* PresetOfFile(const std::string& path, std::string* error);

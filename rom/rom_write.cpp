@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/file_io.h"
 
@@ -38,15 +40,22 @@ bool EncodeForSave(LevelSet& levels, int32_t regionLength, EncodedLevels* out) {
 
 RomWriter::~RomWriter() { Close(); }
 
+RomWriteError RomWriter::Failed(RomWriteError error, int fault) {
+  reason = fault != 0 ? std::strerror(fault) : std::string();
+  return error;
+}
+
 RomWriteError RomWriter::Open(const std::string& path) {
   Close();
+  reason.clear();
   // O_RDWR without O_CREAT or O_TRUNC: only an existing file, left at its length.
   fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return RomWriteError::Open;
+  if (fd < 0) return Failed(RomWriteError::Open, errno);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
+    const int fault = errno;
     Close();
-    return RomWriteError::Open;
+    return Failed(RomWriteError::Open, fault);
   }
   // Devices have no meaningful size; their writes tell for themselves whether they fail.
   sized = S_ISREG(info.st_mode);
@@ -54,11 +63,18 @@ RomWriteError RomWriter::Open(const std::string& path) {
   return RomWriteError::None;
 }
 
-RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
+RomWriteError RomWriter::CheckFits(int64_t offset, std::size_t size) const {
   if (fd < 0) return RomWriteError::Open;
   if (offset < 0) return RomWriteError::BeyondEnd;
   if (sized && (offset > fileSize || static_cast<int64_t>(size) > fileSize - offset)) {
     return RomWriteError::BeyondEnd;
+  }
+  return RomWriteError::None;
+}
+
+RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size) {
+  if (const RomWriteError refused = CheckFits(offset, size); refused != RomWriteError::None) {
+    return Failed(refused, 0);
   }
   // Keep what the new bytes replace: a write that fails part-way (a full disk, a file size
   // limit) puts it back, so that a failed save leaves the ROM as it was.
@@ -72,8 +88,9 @@ RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size
   if (!::WriteAt(fd, offset, bytes, size, &done, &fault)) {
     // Best effort: the write has failed already, and this only undoes what of it reached the file.
     std::size_t putBack = 0;
-    ::WriteAt(fd, offset, replaced.data(), std::min(done, held), &putBack, &fault);
-    return RomWriteError::Write;
+    int ignoredFault = 0;
+    ::WriteAt(fd, offset, replaced.data(), std::min(done, held), &putBack, &ignoredFault);
+    return Failed(RomWriteError::Write, fault);
   }
   return RomWriteError::None;
 }
@@ -81,15 +98,22 @@ RomWriteError RomWriter::WriteAt(int64_t offset, const uint8_t* bytes, std::size
 RomWriteError RomWriter::Close() {
   if (fd < 0) return RomWriteError::None;
   const int result = ::close(fd);
+  const int fault = errno;
   fd = -1;
-  return result == 0 ? RomWriteError::None : RomWriteError::Write;
+  return result == 0 ? RomWriteError::None : Failed(RomWriteError::Write, fault);
 }
 
 RomWriteError WriteRomBytes(const std::string& path, int64_t offset, const uint8_t* bytes,
-                            std::size_t size) {
+                            std::size_t size, std::string* reason) {
   RomWriter writer;
   RomWriteError error = writer.Open(path);
   if (error == RomWriteError::None) error = writer.WriteAt(offset, bytes, size);
+  std::string why = writer.Reason();
   const RomWriteError closed = writer.Close();
-  return error != RomWriteError::None ? error : closed;
+  if (error == RomWriteError::None) {
+    error = closed;
+    why = writer.Reason();
+  }
+  if (reason != nullptr) *reason = why;
+  return error;
 }

@@ -52,15 +52,26 @@ class RomWriter {
   ~RomWriter();
 
   RomWriteError Open(const std::string& path);
+  // BeyondEnd when `size` bytes at `offset` would reach past the end of the open file; checked
+  // by WriteAt too, and on its own before anything else (a backup) is done for the write.
+  RomWriteError CheckFits(int64_t offset, std::size_t size) const;
   RomWriteError WriteAt(int64_t offset, const uint8_t* bytes, std::size_t size);
   RomWriteError Close();  // None when nothing is open
 
+  // The system's reason for the last Open or Write error ("Permission denied", "File too
+  // large"); empty for BeyondEnd, which is no error of the system's.
+  const std::string& Reason() const { return reason; }
+
  private:
+  RomWriteError Failed(RomWriteError error, int fault);
+
   int fd = -1;
+  std::string reason;
   bool sized = false;  // a regular file, whose end is known
   int64_t fileSize = 0;
 };
 
-// Open, WriteAt and Close in one call; the first error wins.
+// Open, WriteAt and Close in one call; the first error wins, its system reason in *reason when
+// given.
 RomWriteError WriteRomBytes(const std::string& path, int64_t offset, const uint8_t* bytes,
-                            std::size_t size);
+                            std::size_t size, std::string* reason = nullptr);
