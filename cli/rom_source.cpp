@@ -5,6 +5,13 @@
 
 namespace {
 
+// Without offsets named, a ROM of neither layout would be read, and written, at offsets meant
+// for another file.
+const char kNoKnownLayout[] =
+    "not a ROM of a known layout (an iNES header with one 16 KB program bank and 24,592 bytes is "
+    "original, two banks and 40,976 bytes expanded); name its offsets with --preset "
+    "original|expanded or --offsets LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
+
 bool OnlyBlanks(const std::string& text, std::size_t from) {
   return text.find_first_not_of(" \t", from) == std::string::npos;
 }
@@ -52,6 +59,13 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
   const bool hasList = list != parsed.options.end();
   if (hasPreset && hasList) return ReportUsageError("--preset and --offsets cannot be used together");
   *offsets = kOriginalOffsets;
+  if (!hasPreset && !hasList) {
+    std::string error;
+    const OffsetPreset* fitting = PresetOfFile(romPath, &error);
+    if (!error.empty()) return ReportFailure(romPath, error);
+    if (fitting == nullptr) return ReportFailure(romPath, kNoKnownLayout);
+    *offsets = fitting->offsets;
+  }
   if (hasPreset) {
     const OffsetPreset* chosen = nullptr;
     for (const OffsetPreset& known : kOffsetPresets)

@@ -22,14 +22,16 @@ std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions);
 
 // The help lines that describe them, for the commands' usage texts.
 #define MIRK_OFFSETS_HELP                                                                    \
-  "  --preset original|expanded   the offsets of a known layout (default: original)\n"      \
+  "  --preset original|expanded   the offsets of a known layout (default: the layout the\n"  \
+  "                               ROM's iNES header and size show)\n"                       \
   "  --offsets LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM\n"                                  \
   "                               the five offsets in hexadecimal, as the editor's offsets\n" \
   "                               dialog shows them\n"
 
-// Settles the offsets the options name. A negative offset is refused and a level data region
-// that ends at or before its start is made one byte long, as the editor does. Returns kExitOk,
-// or kExitUsage / kExitFailure after reporting what is wrong.
+// Settles the offsets the options name; without --preset and --offsets, those of the layout the
+// ROM's header and size fit, and a ROM that fits no layout is refused. A negative offset is
+// refused and a level data region that ends at or before its start is made one byte long, as the
+// editor does. Returns kExitOk, or kExitUsage / kExitFailure after reporting what is wrong.
 int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath,
                        RomOffsets* offsets);
 

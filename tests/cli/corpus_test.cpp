@@ -1,6 +1,7 @@
 // mirk against the corpus of bad inputs: every input ends in its outcome (loaded with zeros,
 // refused with its message, imported as a valid level), nothing crashes, and no file changes
-// that the command was not asked to write. Then writes that fail part-way.
+// that the command was not asked to write. Then writes that fail part-way. The corpus ROM ends
+// with its last region, no layout's size: its offsets are named.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,11 +76,11 @@ TEST_P(MirkCorpusTest, EndsInItsOutcome) {
       const std::vector<unsigned char> image = ReadFileBytes(rom);
       auto levels = std::make_unique<LevelSet>();
       corpus::ExpectedLevels(rom, kOriginalOffsets, levels.get());
-      const ProgramRun run = RunMirk({"import", rom, "--level", "1", input});
+      const ProgramRun run = RunMirk({"import", rom, "--level", "1", input, "--preset", "original"});
       if (row.mirk == Outcome::Imported) {
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         levels->Level(0) = corpus::ExpectedImport(input, levels->Level(0));
-        EXPECT_TRUE(RunMirk({"dump", rom}).out == DumpText(*levels)) << "the levels differ";
+        EXPECT_TRUE(RunMirk({"dump", rom, "--preset", "original"}).out == DumpText(*levels)) << "the levels differ";
         // Only the level data region was written.
         const std::vector<unsigned char> after = ReadFileBytes(rom);
         ASSERT_EQ(after.size(), image.size());
@@ -115,21 +116,21 @@ TEST_F(MirkCorpusTest, AFailedWriteIsReportedChangesNothingAndTheNextSaveWorks) 
   levels->Level(0) = corpus::ExpectedImport(level, levels->Level(0));
   const std::vector<unsigned char> image = ReadFileBytes(rom);
 
-  const ProgramRun full = RunMirk({"import", "/dev/full", "--level", "1", level});
+  const ProgramRun full = RunMirk({"import", "/dev/full", "--level", "1", level, "--preset", "original"});
   EXPECT_EQ(full.exitStatus, 1);
   EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
 
   // The first 100 bytes of the stream go in, then the file may grow no further (no backup: its
   // copy of the ROM would already meet the limit).
   const rlim_t limit = static_cast<rlim_t>(kOriginalOffsets.LevStrt) + 100;
-  const ProgramRun partial = RunMirk({"import", rom, "--level", "1", level, "--no-backup"}, FileSizeLimited(limit));
+  const ProgramRun partial = RunMirk({"import", rom, "--level", "1", level, "--no-backup", "--preset", "original"}, FileSizeLimited(limit));
   EXPECT_EQ(partial.exitStatus, 1);
   EXPECT_NE(partial.err.find(rom), std::string::npos) << partial.err;
   EXPECT_TRUE(ReadFileBytes(rom) == image) << "a failed save must leave the ROM as it was";
 
-  const ProgramRun again = RunMirk({"import", rom, "--level", "1", level});
+  const ProgramRun again = RunMirk({"import", rom, "--level", "1", level, "--preset", "original"});
   ASSERT_EQ(again.exitStatus, 0) << again.err;
-  EXPECT_TRUE(RunMirk({"dump", rom}).out == DumpText(*levels));
+  EXPECT_TRUE(RunMirk({"dump", rom, "--preset", "original"}).out == DumpText(*levels));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(MirkFailures, AFileSizeLimitUndoesTheWrite) {
   const ProgramRun import =
       RunMirk({"import", romPath, "--level", "1", Path("l7.mirk"), "--no-backup"}, FileSizeLimited(insideTheStream));
   EXPECT_EQ(import.exitStatus, 1);
-  EXPECT_EQ(import.err, "mirk: " + romPath + ": writing the levels failed\n");
+  EXPECT_EQ(import.err, "mirk: " + romPath + ": Unable to write to ROM. (File too large)\n");
   EXPECT_EQ(ReadFileBytes(romPath), rom) << "byte for byte as before";
 
   const ProgramRun demo = RunMirk({"demo", Path("new.nes")}, FileSizeLimited(4096));

@@ -1,14 +1,21 @@
 // mirk level and mirk render --all, run as a user runs them, against the model's operations and
 // the editor's save in process.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "level/level_file.h"
 #include "level/level_ops.h"
 #include "render/tile_pixels.h"
 #include "rom/rom_backup.h"
@@ -142,10 +149,118 @@ TEST_F(LevelCommands, UnreadableAndTooShortRomsAreReportedAndKept) {
 
   const std::string tiny = folder + "/tiny.nes";
   WriteFileBytes(tiny, "abcde", 5);
-  const ProgramRun run = RunMirk({"level", "clear", tiny, "1"});
+  const ProgramRun run = RunMirk({"level", "clear", tiny, "1", "--preset", "original"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("never grown"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "mirk: " + tiny + ": The level data region lies beyond the end of the ROM file. "
+                     "The ROM file was not changed.\n");
   EXPECT_EQ(ReadFileBytes(tiny), (Bytes{'a', 'b', 'c', 'd', 'e'}));
+}
+
+// The names and bytes of the files in a folder.
+std::vector<std::pair<std::string, Bytes>> FolderFiles(const std::string& path) {
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const std::string& name : FolderEntries(path)) files.emplace_back(name, ReadFileBytes(path + "/" + name));
+  return files;
+}
+
+// A run that cannot write the ROM finds so before it makes a backup: ten of them leave the
+// backups of earlier runs as they were, none pushed out by copies of one state.
+TEST_F(LevelCommands, FailedRunsLeaveTheBackupsAsTheyWere) {
+  const std::string backups = BackupFolderOf(romPath);
+  for (const char* level : {"3", "4"}) ASSERT_EQ(RunMirk({"level", "clear", romPath, level}).exitStatus, 0);
+  const auto before = FolderFiles(backups);
+  ASSERT_EQ(before.size(), 2u);
+  const Bytes saved = ReadFileBytes(romPath);
+
+  // Read-only: as root, permissions would not stop the write, so mirk runs as nobody, who may
+  // read the ROM and write its backups folder but not the ROM.
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(backups.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(romPath.c_str(), 0444), 0);
+  Bytes level(kLevelFileSize);
+  ExportLevelRecord(Levels()->Level(9), level.data());
+  WriteFileBytes(folder + "/ten.mirk", level.data(), level.size());
+  const std::string mirk = BuiltProgram("mirk");
+  for (int run = 0; run < 10; ++run) {
+    std::vector<std::string> args{"level", "copy", romPath, "7", "12"};
+    if (run % 2 == 1) args = {"import", romPath, "--level", "2", folder + "/ten.mirk"};
+    args.insert(args.begin(), mirk);
+    const ProgramRun failed =
+        ::geteuid() == 0
+            ? RunProgram("setpriv", [&] {
+                std::vector<std::string> asNobody{"--reuid=65534", "--regid=65534", "--clear-groups"};
+                asNobody.insert(asNobody.end(), args.begin(), args.end());
+                return asNobody;
+              }())
+            : RunProgram(mirk, std::vector<std::string>(args.begin() + 1, args.end()));
+    EXPECT_EQ(failed.exitStatus, 1);
+    EXPECT_EQ(failed.err, "mirk: " + romPath +
+                              ": Unable to open ROM for writing. Make sure ROM is not marked as read-only. "
+                              "(Permission denied)\n");
+  }
+  EXPECT_EQ(FolderFiles(backups), before);
+  EXPECT_EQ(ReadFileBytes(romPath), saved);
+
+  // Too short for its level data region.
+  ASSERT_EQ(::chmod(romPath.c_str(), 0644), 0);
+  ASSERT_EQ(::truncate(romPath.c_str(), kOriginalOffsets.LevStrt + 100), 0);
+  const Bytes cut = ReadFileBytes(romPath);
+  for (int run = 0; run < 10; ++run) {
+    const ProgramRun failed = RunMirk({"level", "copy", romPath, "7", "12", "--preset", "original"});
+    EXPECT_EQ(failed.exitStatus, 1);
+    EXPECT_NE(failed.err.find("lies beyond the end of the ROM file"), std::string::npos) << failed.err;
+  }
+  EXPECT_EQ(FolderFiles(backups), before);
+  EXPECT_EQ(ReadFileBytes(romPath), cut);
+}
+
+// Two writers at once: each holds the ROM's lock from its read to its write, so both changes
+// are in the file, or one run is refused with a message; never is one lost.
+TEST_F(LevelCommands, TwoWritersAtOnceLoseNoChange) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    WriteFileBytes(romPath, rom.data(), rom.size());
+    RemoveAll(BackupFolderOf(romPath));
+    auto copy = std::async(std::launch::async, [&] { return RunMirk({"level", "copy", romPath, "7", "12"}); });
+    auto clear = std::async(std::launch::async, [&] { return RunMirk({"level", "clear", romPath, "40"}); });
+    const ProgramRun copied = copy.get();
+    const ProgramRun cleared = clear.get();
+    const Bytes now = ReadFileBytes(romPath);
+    auto levels = std::make_unique<LevelSet>();
+    levels->Decode(&now[kLevStrt], kRegionLength);
+    auto cleanLevel = std::make_unique<LevelSet>();
+    cleanLevel->Reset();
+    LevelOp::Clear(39).Apply(*cleanLevel);
+    const auto busy = [](const ProgramRun& run) {
+      return run.exitStatus == 1 && run.err.find("Another program is writing the ROM.") != std::string::npos;
+    };
+    EXPECT_TRUE(copied.exitStatus == 0 || busy(copied)) << copied.err;
+    EXPECT_TRUE(cleared.exitStatus == 0 || busy(cleared)) << cleared.err;
+    const auto original = Levels();
+    if (copied.exitStatus == 0) {
+      EXPECT_EQ(std::memcmp(levels->Level(11).cells, original->Level(6).cells, sizeof original->Level(6).cells), 0)
+          << "the copy is in the file";
+    }
+    if (cleared.exitStatus == 0) {
+      EXPECT_EQ(std::memcmp(levels->Level(39).cells, cleanLevel->Level(39).cells, sizeof cleanLevel->Level(39).cells), 0)
+          << "the clear is in the file";
+    }
+  }
+}
+
+// A writer that holds the ROM's lock longer than mirk waits: mirk says so and changes nothing.
+TEST_F(LevelCommands, ALockHeldByAnotherWriterRefusesTheRun) {
+  const int other = ::open(romPath.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const ProgramRun run = RunMirk({"level", "clear", romPath, "40"});
+  ::close(other);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "mirk: " + romPath +
+                         ": Another program is writing the ROM. Try again when it has finished. "
+                         "The ROM file was not changed.\n");
+  EXPECT_EQ(ReadFileBytes(romPath), rom);
+  EXPECT_FALSE(FileExists(BackupFolderOf(romPath)));
 }
 
 // The thumbnail of a block's 4 x 4 square: the colour met most often, the earlier on a tie.

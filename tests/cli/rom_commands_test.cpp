@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "level/level_file.h"
 #include "tests/support/files.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/rom_image.h"
 #include "tests/support/run_program.h"
 #include "render/tile_pixels.h"
 #include "rom/rom_offsets.h"
@@ -324,7 +326,7 @@ TEST_F(RomCommands, ImportThatDoesNotFitIsRefusedWithBothNumbers) {
 TEST_F(RomCommands, AFiveByteFileReadsAsZerosAndIsRefusedForWriting) {
   const std::string tiny = Path("tiny.nes");
   WriteFileBytes(tiny, "abcde", 5);
-  const ProgramRun info = RunMirk({"info", tiny});
+  const ProgramRun info = RunMirk({"info", tiny, "--preset", "original"});
   ASSERT_EQ(info.exitStatus, 0) << info.err;
   EXPECT_EQ(info.out.rfind("Maps compress to 3250 bits.\nMaximum is 44048 bits.\nLevel 1: 65 bits, 1 group sprite\n", 0),
             0u)
@@ -333,10 +335,11 @@ TEST_F(RomCommands, AFiveByteFileReadsAsZerosAndIsRefusedForWriting) {
   Bytes file(kLevelFileSize);
   ExportLevelRecord(Levels()->Level(0), file.data());
   WriteFileBytes(Path("one.mirk"), file.data(), file.size());
-  const ProgramRun run = RunMirk({"import", tiny, "--level", "1", Path("one.mirk")});
+  const ProgramRun run = RunMirk({"import", tiny, "--level", "1", Path("one.mirk"), "--preset", "original"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err.rfind("mirk: " + tiny + ": ", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("never grown"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "mirk: " + tiny + ": The level data region lies beyond the end of the ROM file. "
+                     "The ROM file was not changed.\n");
+  EXPECT_FALSE(FileExists(tiny + " backups")) << "a save that cannot happen makes no backup";
   EXPECT_EQ(Text(ReadFileBytes(tiny)), "abcde");
 }
 
@@ -360,9 +363,46 @@ TEST_F(RomCommands, PresetsAndOffsetsReadTheirRegions) {
   }
   const ProgramRun info = RunMirk({"info", Path("expanded.nes"), "--preset=expanded"});
   EXPECT_NE(info.out.find("\nMaximum is 131072 bits.\n"), std::string::npos) << info.out;
+  // With two program banks in its header the file is of the expanded layout, which is then taken
+  // without being named.
+  expanded[4] = 2;
+  WriteFileBytes(Path("expanded.nes"), expanded.data(), expanded.size());
+  const ProgramRun fitting = RunMirk({"dump", Path("expanded.nes"), "--level", "12"});
+  ASSERT_EQ(fitting.exitStatus, 0) << fitting.err;
+  EXPECT_EQ(fitting.out, original.out);
   // A stop at or before the start makes a region of one byte, as the offsets dialog does.
   const ProgramRun reversed = RunMirk({"info", romPath, "--offsets", "2A88,0,5610,38E,663"});
   EXPECT_NE(reversed.out.find("\nMaximum is 8 bits.\n"), std::string::npos) << reversed.out;
+}
+
+// Without offsets named, a file of neither layout is neither read nor written: random bytes, a
+// ROM without its iNES header, and one of the right size whose header counts other banks.
+TEST_F(RomCommands, AFileOfNoKnownLayoutIsRefusedUnlessItsOffsetsAreNamed) {
+  Bytes headerless(rom.begin() + 16, rom.end());
+  headerless.resize(rom.size(), 0);
+  Bytes threeBanks = rom;
+  threeBanks[4] = 3;
+  const std::pair<const char*, Bytes> files[] = {
+      {"random.nes", RandomBytes(30 * 1024, 7)}, {"headerless.nes", headerless}, {"three.nes", threeBanks}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    WriteFileBytes(path, bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"level", "clear", path, "3"}, {"info", path}}) {
+      const ProgramRun run = RunMirk(args);
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.err, "mirk: " + path +
+                             ": not a ROM of a known layout (an iNES header with one 16 KB program bank "
+                             "and 24,592 bytes is original, two banks and 40,976 bytes expanded); name its "
+                             "offsets with --preset original|expanded or --offsets "
+                             "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM\n");
+    }
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_FALSE(FileExists(path + " backups"));
+  }
+  const ProgramRun named = RunMirk({"info", Path("three.nes"), "--preset", "original"});
+  EXPECT_EQ(named.exitStatus, 0) << named.err;
 }
 
 struct BadOffsetsCase {

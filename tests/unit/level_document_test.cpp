@@ -1,7 +1,9 @@
 // The document of the open ROM: steps, undo and redo, unsaved changes, and the bit budget.
 #include "document/level_document.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -239,6 +241,15 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
   EXPECT_EQ(asked.size(), 4u);
 }
 
+// Moves the file's modification time `seconds` on.
+void MoveModificationTime(const std::string& path, int seconds) {
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  timespec times[2] = {info.st_atim, info.st_mtim};
+  times[1].tv_sec += seconds;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 // The editor's own writes keep the file its own; another program's change stays noticed until the
 // user accepts it, also across a write of the editor's.
 TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
@@ -254,10 +265,18 @@ TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
     file.seekp(at);
     file.put(byte);
   };
-  overwrite(1, 'X');  // the same size, another byte
+  overwrite(kExpandedOffsets.Palette + 3, 'X');  // the same size, another byte of a region
   EXPECT_TRUE(document.ChangedOnDisk());
+  document.AcceptDiskState();
+  // A byte outside the regions shows through the modification time, which a write moves on (by
+  // the next tick of the file system's clock: set here, so as not to wait for it).
+  overwrite(1, 'X');
+  MoveModificationTime(rom, 1);
+  EXPECT_TRUE(document.ChangedOnDisk()) << "outside the regions";
+  EXPECT_TRUE(document.ChangedSinceOwnAccess()) << "accepted, but not the editor's own";
   ASSERT_EQ(document.WriteTestLevelNumber(6).outcome, SaveResult::Outcome::Saved);
   EXPECT_TRUE(document.ChangedOnDisk()) << "a write of the editor's does not hide it";
+  EXPECT_FALSE(document.ChangedSinceOwnAccess()) << "the file as the editor last wrote it";
   document.AcceptDiskState();
   EXPECT_FALSE(document.ChangedOnDisk());
 
@@ -268,12 +287,54 @@ TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
   std::filesystem::remove(rom);
   std::filesystem::rename(rom + ".away", rom);
   EXPECT_FALSE(document.ChangedOnDisk()) << "back as it was";
+  // Another file put in its place, byte for byte the same, its times included.
+  const std::string copy = rom + ".copy";
+  std::filesystem::copy_file(rom, copy);
+  struct stat info;
+  ASSERT_EQ(::stat(rom.c_str(), &info), 0);
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+  std::filesystem::rename(copy, rom);
+  EXPECT_TRUE(document.ChangedOnDisk()) << "another file";
+  document.AcceptDiskState();
 
   std::string error;
   ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error));
   overwrite(2, 'Y');
   ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error));
   EXPECT_FALSE(document.ChangedOnDisk()) << "a load takes the file as it is";
+}
+
+// The check for changes on disk reads what a load reads and no more: a ROM of gigabytes (sparse,
+// its regions at the start) costs no more to watch than a real one. What lies outside the regions
+// shows through size, time and identity.
+TEST_F(DocumentTest, TheDiskCheckOfAHugeRomReadsOnlyItsRegions) {
+  OpenWith(PlainLevels());
+  constexpr off_t kHuge = off_t{5} << 30;  // 5 GB, beyond 32 bits
+  ASSERT_EQ(::truncate(rom.c_str(), kHuge), 0);
+  std::string error;
+  ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error)) << error;
+  EXPECT_FALSE(document.ChangedOnDisk());
+
+  uint64_t read = 0;
+  const std::vector<ByteRange> regions = {{kExpandedOffsets.Palette, 32},
+                                          {kExpandedOffsets.Graphic, 640},
+                                          {kExpandedOffsets.LevStrt, kLongestStreamBytes},
+                                          {kExpandedOffsets.TstLvlNum, 1}};
+  const FileStamp stamp = StampFile(rom, regions, &read);
+  EXPECT_EQ(stamp.size, static_cast<uint64_t>(kHuge));
+  EXPECT_EQ(read, 32u + 640u + static_cast<uint64_t>(kLongestStreamBytes) + 1u);
+
+  {
+    std::fstream file(rom, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kExpandedOffsets.LevStrt + 10);
+    file.put('\x5A');
+  }
+  EXPECT_TRUE(document.ChangedOnDisk()) << "a byte of the level data region";
+  document.AcceptDiskState();
+  EXPECT_FALSE(document.ChangedOnDisk());
+  ASSERT_EQ(::truncate(rom.c_str(), kHuge + 1), 0);
+  EXPECT_TRUE(document.ChangedOnDisk()) << "one byte longer";
 }
 
 TEST(BudgetLine, TellsTheBitsTheShareAndTheLevel) {

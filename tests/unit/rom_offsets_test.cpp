@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,40 @@ TEST(CheckOffsetsTest, MessageNamesTheValue) {
   const std::string message = CheckOffsets(&offsets);
   EXPECT_NE(message.find("Level Number"), std::string::npos) << message;
   EXPECT_NE(message.find("-16"), std::string::npos) << message;
+}
+
+}  // namespace
+
+namespace {
+
+// A file is of a layout when its iNES header counts the layout's program banks and its size is
+// the layout's; anything else fits none.
+TEST(PresetFitting, TheHeadersBanksAndTheFilesSize) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> header;
+    int64_t size;
+    const char* preset;  // nullptr: none
+  };
+  const std::vector<uint8_t> one = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0};
+  const std::vector<uint8_t> two = {'N', 'E', 'S', 0x1A, 2, 1};
+  const Case cases[] = {
+      {"one bank, 24,592 bytes", one, 24592, "original"},
+      {"two banks, 40,976 bytes", two, 40976, "expanded"},
+      {"one bank, expanded size", one, 40976, nullptr},
+      {"two banks, original size", two, 24592, nullptr},
+      {"one byte short", one, 24591, nullptr},
+      {"three banks", {'N', 'E', 'S', 0x1A, 3}, 40976, nullptr},
+      {"no signature", {'N', 'E', 'Z', 0x1A, 1}, 24592, nullptr},
+      {"header cut short", {'N', 'E', 'S', 0x1A}, 24592, nullptr},
+      {"empty", {}, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const OffsetPreset* fitting = PresetFitting(c.header.data(), c.header.size(), c.size);
+    EXPECT_EQ(fitting == nullptr ? std::string("none") : std::string(fitting->option),
+              c.preset == nullptr ? std::string("none") : std::string(c.preset))
+        << c.name;
+  }
 }
 
 }  // namespace
