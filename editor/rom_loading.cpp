@@ -14,6 +14,7 @@
 #include "editor/rom_saving.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
+#include "rom/rom_read.h"
 
 int MirkApp::LoadRom() {
   const wxString path = SelectFile("Select a ROM to open", wxEmptyString,
@@ -40,6 +41,12 @@ int MirkApp::LoadRomFile(const wxString& path) {
   OffsetDlg dialog(frame, wxID_ANY, "File Offsets");
   offsetsFound = 0;
   LoadOffsets(path, dialog.offsets);
+  if (offsetsFound == 0) {
+    // A ROM not seen before starts from the layout its header and size fit; any other file from
+    // "Original".
+    std::string unread;
+    if (const OffsetPreset* fitting = PresetOfFile(FileSystemPath(path), &unread)) dialog.offsets = fitting->offsets;
+  }
   bool showDialog = prefs.offsetDlgAtStart != 0 || offsetsFound == 0;
   for (;;) {
     if (showDialog && dialog.ShowModal() != wxID_OK) return 1;

@@ -1,6 +1,7 @@
 // The document's edit history and bit budget: the memory 10,000 strokes keep, and the time the
 // budget line's count takes after one painted cell (goal: under 0.2 ms, so that a drag never
-// lags), beside a count of all fifty levels.
+// lags), beside a count of all fifty levels. Then the check for changes on disk, made at every
+// window activation, on the demo ROM and on a sparse ROM of 16 GB (it reads only the regions).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -96,5 +97,18 @@ int main() {
               cells, document->History().Size(), static_cast<double>(heapAfter - heapBefore) / 1e6,
               static_cast<double>(document->History().MemoryBytes()) / 1e6,
               static_cast<double>(heapAfter - heapBefore) / 10000.0);
+
+  for (const off_t size : {off_t{0}, off_t{16} << 30}) {
+    if (size != 0 && ::truncate(rom.c_str(), size) != 0) return 1;
+    if (!document->Open(rom, kOriginalOffsets, &error)) return 1;
+    std::vector<double> checks;
+    for (int i = 0; i < 200; ++i) {
+      const auto start = Clock::now();
+      if (document->ChangedOnDisk()) return 1;
+      checks.push_back(Microseconds(Clock::now() - start));
+    }
+    std::printf("check for changes on disk, ROM of %lld bytes: median %.2f us\n",
+                static_cast<long long>(size != 0 ? size : static_cast<off_t>(kDemoRomSize)), Median(checks));
+  }
   return 0;
 }

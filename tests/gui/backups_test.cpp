@@ -121,6 +121,30 @@ TEST_F(BackupsTest, KeepBackupsOffMakesNoneAndIsStored) {
   EXPECT_FALSE(Checked(kIdKeepBackups));
 }
 
+// Another program changed the ROM after this run's first save; "Save over it? Yes" backs the
+// file up again, with that program's change, and a later save of the editor's own makes none.
+TEST_F(BackupsTest, SavingOverAnotherProgramsChangeBacksItUpFirst) {
+  ChangeCell(0, 4, 4);
+  SendCommand(kIdSave);
+  ASSERT_EQ(Backups().size(), 1u);
+
+  Bytes changed = ReadFileBytes(rom);
+  changed.at(static_cast<std::size_t>(App().Document().Offsets().Palette)) ^= 0x3F;  // another program's edit
+  WriteFileBytes(rom, changed);
+  ChangeCell(0, 5, 4);
+  ShownMessage question;
+  wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_YES, &question));
+  EXPECT_EQ(question.caption, "ROM Changed");
+  EXPECT_FALSE(App().Document().IsModified());
+  const std::vector<wxString> backups = Backups();
+  ASSERT_EQ(backups.size(), 2u);
+  EXPECT_EQ(ReadFileBytes(backups[1]), changed);
+
+  ChangeCell(0, 6, 4);
+  SendCommand(kIdSave);
+  EXPECT_EQ(Backups(), backups);
+}
+
 // A first write that finds a regular file where the backup folder belongs.
 struct BlockedWrite {
   const char* name;

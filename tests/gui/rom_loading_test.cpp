@@ -1,5 +1,7 @@
 // Opening a ROM: File > Load File, the offsets it settles, the hand-edited offsets it refuses
 // or repairs, and the ROM named on the command line.
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -114,6 +116,18 @@ TEST_F(RomLoadingTest, NewRomShowsOriginalPresetAndIsRemembered) {
   EXPECT_EQ(ReadText(OffsetsFilePath()),
             "0_Name=new rom.nes\n0_LevStrt=10888\n0_LevStop=16394\n0_Graphic=22032\n"
             "0_Palette=910\n0_TstLvlNum=1635\n");
+}
+
+// A new ROM whose header and size fit the expanded layout opens the dialog on that preset.
+TEST_F(RomLoadingTest, NewRomOfTheExpandedLayoutShowsTheExpandedPreset) {
+  const GeneratedRom rom = MakeRom(4, "expanded rom.nes", kExpandedOffsets);
+  ASSERT_EQ(::truncate(rom.path.fn_str(), kOffsetPresets[1].fileSize), 0);
+  FileSelectorAnswers answers({rom.path});
+  std::vector<wxString> shown;
+  wxCommandEvent loadFile(wxEVT_MENU, kIdLoadFile);
+  wxTEST_DIALOG(Frame().ProcessWindowEvent(loadFile), ConfirmDialog(&shown));
+  EXPECT_EQ(shown, (std::vector<wxString>{"10", "4010", "9610", "438E", "4663"}));
+  ExpectLoaded(rom, kExpandedOffsets);
 }
 
 TEST_F(RomLoadingTest, KnownRomLoadsWithoutDialogAndLeavesOffsetsFileAlone) {

@@ -1,4 +1,7 @@
 // Saving the levels into the ROM, the bit budget, and the questions before changes are lost.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 
 #include <wx/app.h>
 
+#include "core/file_io.h"
 #include "gui_support.h"
 #include "rom/rom_write.h"
 #include "saving_support.h"
@@ -91,7 +95,13 @@ struct WriteFault {
   std::function<void(const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>* device)> make;
   const char* mapsText;
   const char* testLevelText;
+  const char* reason;  // the system's, after the texts with the file's name; none: nullptr
 };
+
+// The texts of a box about a failed write, then the file and the system's reason.
+wxString WithReason(const wxString& text, const wxString& rom, const char* reason) {
+  return reason == nullptr ? text : text + "\n\n\"" + rom + "\": " + reason + ".";
+}
 
 class RomWriteFaultTest : public RomSavingTest, public testing::WithParamInterface<WriteFault> {};
 
@@ -105,12 +115,12 @@ TEST_P(RomWriteFaultTest, IsReportedAndChangesNothing) {
   ShownMessage shown;
   wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.caption, "Cannot Save");
-  EXPECT_EQ(shown.message, fault.mapsText);
+  EXPECT_EQ(shown.message, WithReason(fault.mapsText, rom, fault.reason));
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), kErrorStyle);
   EXPECT_TRUE(App().Document().IsModified());
 
   wxTEST_DIALOG(EXPECT_EQ(App().SaveTestLevelNumber(9), 1), ExpectMessageBox(wxID_OK, &shown));
-  EXPECT_EQ(shown.message, fault.testLevelText);
+  EXPECT_EQ(shown.message, WithReason(fault.testLevelText, rom, fault.reason));
   EXPECT_EQ(App().Document().LastTestLevel(), 1);
   EXPECT_EQ(ReadFileBytes(rom), before);
 }
@@ -122,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>* device) {
                      *device = std::make_unique<DeviceFullInPlaceOf>(rom);
                    },
-                   kWriteText, kWriteText},
+                   kWriteText, kWriteText, "No space left on device"},
         WriteFault{"FolderInPlaceOfTheFile",
                    [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>*) {
                      ::unlink(rom.fn_str());
                      ::mkdir(rom.fn_str(), 0755);
                    },
-                   kWriteOpenText, kWriteOpenText},
+                   kWriteOpenText, kWriteOpenText, "Is a directory"},
         WriteFault{"FileShorterThanItsRegions",
                    [](const wxString& rom, std::unique_ptr<DeviceFullInPlaceOf>*) {
                      ASSERT_EQ(::truncate(rom.fn_str(), App().Document().Offsets().LevStrt + 100), 0);
@@ -136,8 +146,55 @@ INSTANTIATE_TEST_SUITE_P(
                    "The level data region lies beyond the end of the ROM file.\n"
                    "The ROM file was not changed.",
                    "The test level number byte lies beyond the end of the ROM file.\n"
-                   "The ROM file was not changed."}),
+                   "The ROM file was not changed.",
+                   nullptr}),
     [](const testing::TestParamInfo<WriteFault>& p) { return std::string(p.param.name); });
+
+// Under a file-size limit the write fails part-way: the box names the system's reason, and what
+// reached the file is put back.
+TEST_F(RomSavingTest, AFileSizeLimitIsNamedInTheCannotSaveBox) {
+  IgnoreFileSizeSignal();
+  ChangeCell(1, 3, 3);
+  ASSERT_EQ(App().SaveMaps(), 0);  // the run's backup made, which the limit would refuse
+  ChangeCell(1, 4, 3);
+  const Bytes before = ReadFileBytes(rom);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = static_cast<rlim_t>(App().Document().Offsets().LevStrt) + 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ShownMessage shown;
+  int result = 0;
+  wxTEST_DIALOG(result = App().SaveMaps(), ExpectMessageBox(wxID_OK, &shown));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(shown.caption, "Cannot Save");
+  EXPECT_EQ(shown.message, WithReason(kWriteText, rom, "File too large"));
+  EXPECT_TRUE(App().Document().IsModified());
+  EXPECT_EQ(ReadFileBytes(rom), before);
+}
+
+// Another program holding the ROM's lock for longer than the editor waits: the save is refused
+// with a message that says so, and nothing is written; once it lets go, the save goes through.
+TEST_F(RomSavingTest, AnotherWriterHoldingTheRomIsNamedAndTheSaveWaitsForNone) {
+  ChangeCell(1, 3, 3);
+  const Bytes before = ReadFileBytes(rom);
+  const int other = ::open(rom.fn_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  ShownMessage shown;
+  int result = 0;
+  wxTEST_DIALOG(result = App().SaveMaps(), ExpectMessageBox(wxID_OK, &shown));
+  ::close(other);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(shown.caption, "Cannot Save");
+  EXPECT_EQ(shown.message,
+            "Another program is writing the ROM.\nTry again when it has finished.\nThe ROM file was not changed.");
+  EXPECT_TRUE(App().Document().IsModified());
+  EXPECT_EQ(ReadFileBytes(rom), before);
+  EXPECT_EQ(App().SaveMaps(), 0);
+  EXPECT_FALSE(App().Document().IsModified());
+}
 
 TEST_F(RomSavingTest, CloseWithAFailingSaveStaysOpenAndNoCloses) {
   DeviceFullInPlaceOf device(rom);
@@ -151,7 +208,7 @@ TEST_F(RomSavingTest, CloseWithAFailingSaveStaysOpenAndNoCloses) {
   EXPECT_EQ(question.message, "Save changes before proceeding?");
   EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL | wxICON_QUESTION),
             wxYES_NO | wxCANCEL | wxICON_QUESTION);
-  EXPECT_EQ(failure.message, kWriteText);
+  EXPECT_EQ(failure.message, WithReason(kWriteText, rom, "No space left on device"));
   EXPECT_FALSE(wxPendingDelete.Member(&Frame()));
 
   wxTEST_DIALOG(Frame().Close(false), ExpectMessageBox(wxID_NO, &question));
