@@ -14,6 +14,7 @@
 
 #include "core/file_io.h"
 #include "gui_support.h"
+#include "rom/rom_backup.h"
 #include "rom/rom_write.h"
 #include "saving_support.h"
 
@@ -123,6 +124,8 @@ TEST_P(RomWriteFaultTest, IsReportedAndChangesNothing) {
   EXPECT_EQ(shown.message, WithReason(fault.testLevelText, rom, fault.reason));
   EXPECT_EQ(App().Document().LastTestLevel(), 1);
   EXPECT_EQ(ReadFileBytes(rom), before);
+  // Found before the backup: a save that cannot happen makes none.
+  EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(BackupFolderOf(std::string(rom.fn_str())))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
