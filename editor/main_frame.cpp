@@ -234,6 +234,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   saveButton->Enable(false);
   testButton->Enable(false);
   menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
+  menuBar->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
 
   SetIcon(wxIcon(mirk_icon_xpm));
   DragAcceptFiles(true);  // a ROM dropped on the window is loaded
@@ -290,6 +291,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   levelUpButton->Enable(true);
   saveButton->Enable(true);
   GetMenuBar()->Enable(kIdCreatePatch, true);
+  GetMenuBar()->Enable(kIdAllLevels, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
   tileset->Refresh(false);
@@ -409,10 +411,12 @@ void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
 }
 
 void MirkFrame::OnAllLevels(wxCommandEvent&) {
+  if (!document.IsOpen()) return;  // nothing to show yet
   if (overview == nullptr) overview = new MirkOverview(*this, document);
   overview->Canvas()->Follow();  // it follows changes only while shown
   overview->Show();
   overview->Raise();
+  overview->Canvas()->ScrollToShown();
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {
