@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
@@ -58,7 +59,8 @@ int MirkApp::OpenStartRom(const wxString& path) {
   FileHandle file;
   std::string fault;
   if (!OpenForReading(FileSystemPath(path), &file, &fault)) {
-    ShowError(wxString::Format("Cannot open the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), frame);
+    ShowError(wxString::Format("Cannot open the ROM \"%s\": %s.", PathForBox(path), wxString::FromUTF8(fault)),
+              frame);
     return 1;
   }
   file.Close();

@@ -1,3 +1,4 @@
+#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 
 #include <wx/msgdlg.h>
@@ -7,9 +8,10 @@ void ShowError(const wxString& message, wxWindow* parent) {
 }
 
 void ShowFileError(const char* message, const wxString& path, const std::string& fault, wxWindow* parent) {
-  ShowError(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", parent);
+  ShowError(wxString(message) + "\n\n\"" + PathForBox(path) + "\": " + wxString::FromUTF8(fault) + ".", parent);
 }
 
 void ShowRomReadError(const wxString& path, const std::string& fault, wxWindow* parent) {
-  ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), parent);
+  ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", PathForBox(path), wxString::FromUTF8(fault)),
+            parent);
 }

@@ -1,3 +1,4 @@
+#include "editor/path_display.h"
 #include "editor/main_frame.h"
 
 #include <wx/button.h>
@@ -316,7 +317,7 @@ void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, o
 void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
   while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
   for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
-    wxString label = paths[i];
+    wxString label = PathForMenu(paths[i]);
     label.Replace("&", "&&");  // an "&" in a path is no mnemonic
     recentMenu->Append(wxID_FILE1 + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1), label));
   }

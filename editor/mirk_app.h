@@ -73,8 +73,9 @@ class MirkApp : public wxApp {
   // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
   // When the main window becomes active: without unsaved changes, offers to reload the ROM.
   void CheckRomOnDisk();
-  // Before a save that writes into the ROM: asks whether to save over the other program's
-  // changes. 0: go on; 1: the user declined.
+  // Before a save that writes into the ROM: tells that the ROM is gone when it was deleted or
+  // moved, else asks whether to save over the other program's changes. 0: go on; 1: the ROM is
+  // gone or the user declined.
   int ConfirmSaveOverChangedRom();
 
   // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---

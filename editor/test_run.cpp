@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
@@ -54,7 +55,8 @@ void MirkApp::RunEmulator() {
   wxString reason = WhyNotAProgram(FileSystemPath(prefs.emulatorPath));
   if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
   if (reason.empty()) return;
-  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), frame);
+  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", PathForBox(prefs.emulatorPath), reason),
+            frame);
 }
 
 bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
