@@ -82,11 +82,6 @@ class MirkApp : public wxApp {
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
   int OpenStartRom(const wxString& path);  // reports a path it cannot open
-  // The program's arguments as bytes, before the toolkit reads them as text.
-  static void KeepRawArguments(int argc, char** argv);
-  // The ROM argument when the toolkit could not read it as text (a name that is not valid
-  // UTF-8): taken from the bytes with the file-name encoding. Empty when there is none.
-  static wxString UnreadableRomArgument();
 
   // --- ROM saving and bit budget (rom_saving.cpp) ---
   int AskSaveChanges();
