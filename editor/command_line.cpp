@@ -6,10 +6,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/path_display.h"
 #include "editor/raw_arguments.h"
 #include "editor/rom_saving.h"
 #include "core/file_io.h"

@@ -1,7 +1,8 @@
-#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 
 #include <wx/msgdlg.h>
+
+#include "editor/path_display.h"
 
 void ShowError(const wxString& message, wxWindow* parent) {
   wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);

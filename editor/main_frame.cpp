@@ -1,4 +1,3 @@
-#include "editor/path_display.h"
 #include "editor/main_frame.h"
 
 #include <wx/button.h>
@@ -16,6 +15,7 @@
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
+#include "editor/path_display.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 

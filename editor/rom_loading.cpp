@@ -6,12 +6,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "editor/path_display.h"
 #include "editor/file_selector.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
+#include "editor/path_display.h"
 #include "editor/rom_saving.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"

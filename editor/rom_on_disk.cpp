@@ -5,10 +5,10 @@
 #include <wx/msgdlg.h>
 
 #include "core/file_stamp.h"
-#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/path_display.h"
 
 namespace {
 

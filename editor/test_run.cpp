@@ -9,11 +9,11 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "editor/path_display.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/path_display.h"
 #include "editor/rom_saving.h"
 
 int MirkApp::SaveTestLevelNumber(int number) {
