@@ -150,6 +150,12 @@ bool OpenForReading(const std::string& path, FileHandle* file, std::string* erro
   return true;
 }
 
+std::string NotARegularFile(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::string();
+  return NotRegularReason(info.st_mode);
+}
+
 bool ReadAt(int fd, int64_t offset, uint8_t* buffer, std::size_t size, std::size_t* got,
             std::string* error) {
   *got = 0;

@@ -42,6 +42,11 @@ class FileHandle {
 // waits, also not for the writer of a named pipe.
 bool OpenForReading(const std::string& path, FileHandle* file, std::string* error);
 
+// What stands at `path` when it is there but is no regular file ("it is a folder", "it is a pipe",
+// "it is a device", "it is a socket"; symbolic links followed). Empty for a regular file and
+// where nothing stands.
+std::string NotARegularFile(const std::string& path);
+
 // Reads up to `size` bytes at `offset` into `buffer`; *got is less than size only where the
 // file ends. Interrupted reads are resumed. The file's reported size is not trusted (files of
 // /proc report 0), reading goes on until the file itself says it has ended.

@@ -7,8 +7,9 @@
 #include "document/records_change.h"
 
 // The steps done and undone on the levels, and where the file on disk stands among them.
-// Unsaved changes are derived from it: the levels match the file exactly when the steps done are
-// those that were done when the file was last loaded or saved.
+// Unsaved changes are derived from it: the levels match the file when the steps between the
+// state last loaded or saved and the state now, taken together, change no byte (an import that
+// brings back exactly the saved levels leaves nothing unsaved).
 class EditHistory {
  public:
   // Forgets every step; the levels as they stand match the file.
@@ -26,8 +27,8 @@ class EditHistory {
   const RecordsChange& Redo(LevelSet& levels);
 
   // The levels now match the file.
-  void MarkSaved() { saved = static_cast<long>(done); }
-  bool IsModified() const { return saved != static_cast<long>(done); }
+  void MarkSaved();
+  bool IsModified() const { return modified; }
 
   // An encoding rewrote hidden tiles: `before` is the set as it stood, `after` as the encoder
   // left it. Not a step of its own: the rewrite joins the last step done, and the steps undone
@@ -38,7 +39,12 @@ class EditHistory {
   std::size_t MemoryBytes() const;
 
  private:
+  // Whether the steps between the saved state and now change any byte, taken together.
+  bool DiffersFromSaved() const;
+  void Update() { modified = DiffersFromSaved(); }
+
   std::vector<RecordsChange> steps;
   std::size_t done = 0;  // steps[0 .. done) are done
   long saved = 0;        // the value of done when the file was last matched; -1: never again
+  bool modified = false;  // DiffersFromSaved(), kept up to date by every change of the above
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "level/level_file.h"
 #include "rom/rom_save.h"
@@ -66,6 +67,7 @@ bool LevelDocument::IsModified() const {
 void LevelDocument::BeginStep(const std::string& name) {
   if (depth++ == 0) {
     stepName = name;
+    stepShownBefore = stepShownAfter = -1;
     touched.clear();
   }
 }
@@ -74,7 +76,9 @@ void LevelDocument::EndStep() {
   if (depth == 0) return;
   if (--depth > 0) return;
   const bool any = !touched.empty();
-  history.Push(RecordsChange(stepName, touched, *levels));
+  RecordsChange step(stepName, touched, *levels);
+  step.SetShownLevels(stepShownBefore, stepShownAfter);
+  history.Push(std::move(step));
   touched.clear();
   if (any) Changed();
 }
@@ -135,6 +139,11 @@ int LevelDocument::ApplyLevelOp(LevelOpKind kind, int from, int to) {
   // The records the operation changes, kept as they were for the step.
   const LevelRange range = op.Touched();
   BeginStep(LevelOpName(kind));
+  if (depth == 1) {
+    // The editor shows `from` before the operation and the level that now holds it after.
+    stepShownBefore = op.from;
+    stepShownAfter = op.to;
+  }
   for (int level = range.first; level < range.first + range.count; ++level) Touch(level);
   op.Apply(*levels);
   EndStep();
@@ -151,17 +160,18 @@ const std::string& LevelDocument::RedoName() const {
 
 int LevelDocument::Undo(int shownLevel) {
   EndAllSteps();
-  return history.CanUndo() ? Stepped(history.Undo(*levels), shownLevel) : -1;
+  return history.CanUndo() ? Stepped(history.Undo(*levels), shownLevel, true) : -1;
 }
 
 int LevelDocument::Redo(int shownLevel) {
   EndAllSteps();
-  return history.CanRedo() ? Stepped(history.Redo(*levels), shownLevel) : -1;
+  return history.CanRedo() ? Stepped(history.Redo(*levels), shownLevel, false) : -1;
 }
 
-int LevelDocument::Stepped(const RecordsChange& step, int shownLevel) {
+int LevelDocument::Stepped(const RecordsChange& step, int shownLevel, bool undone) {
   for (int level : step.Levels()) counts.Invalidate(level);
-  const int show = step.Changes(shownLevel) ? shownLevel : step.Level();
+  const int seen = undone ? step.ShownBefore() : step.ShownAfter();
+  const int show = seen >= 0 && step.Changes(seen) ? seen : step.Changes(shownLevel) ? shownLevel : step.Level();
   Changed();
   return show;
 }

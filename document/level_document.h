@@ -103,8 +103,11 @@ class LevelDocument {
   bool CanRedo() const { return history.CanRedo(); }
   const std::string& UndoName() const;  // empty when there is nothing to undo
   const std::string& RedoName() const;
-  // Undoes or redoes one step and returns the level to show: `shownLevel` when the step changed
-  // it, else the first level the step changed; -1 when there was nothing to do.
+  // Undoes or redoes one step and returns the level to show: the level the user saw before the
+  // step (for an undo) or after it (for a redo) when the step changed that level, else
+  // `shownLevel` when the step changed it, else the first level the step changed; -1 when there
+  // was nothing to do. So undoing a swap made on level 3 shows level 3 again, and redoing it
+  // shows the level where level 3 went.
   int Undo(int shownLevel);
   int Redo(int shownLevel);
   const EditHistory& History() const { return history; }
@@ -158,7 +161,7 @@ class LevelDocument {
   void Touch(int level);
   void Changed();
   // After `step` was undone or redone: its levels' counts renewed; returns the level to show.
-  int Stepped(const RecordsChange& step, int shownLevel);
+  int Stepped(const RecordsChange& step, int shownLevel, bool undone);
   // Runs one write of the ROM's save (`writing` gets the save and returns its outcome) under the
   // ROM's lock, with the write check as its backup step. A successful write renews the stamps,
   // the accepted one unless the file had already changed behind the editor's back (that change
@@ -188,6 +191,8 @@ class LevelDocument {
   // The step under way.
   int depth = 0;
   std::string stepName;
+  int stepShownBefore = -1;  // the levels the user saw before and after it, when known
+  int stepShownAfter = -1;
   std::vector<RecordsChange::Before> touched;
 
   const void* listenerOwner = nullptr;

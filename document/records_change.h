@@ -24,6 +24,14 @@ class RecordsChange {
   const std::string& Name() const { return name; }
   // The level to show when the step is done or undone: the first one it touched and changed.
   int Level() const { return level; }
+  // The levels the user saw when the step was made, before and after it (-1: not known). An
+  // operation on whole levels shows another level after it than before it.
+  void SetShownLevels(int before, int after) {
+    shownBefore = before;
+    shownAfter = after;
+  }
+  int ShownBefore() const { return shownBefore; }
+  int ShownAfter() const { return shownAfter; }
   // Every level whose bytes the step changes, in ascending order.
   std::vector<int> Levels() const;
   bool Changes(int level) const;
@@ -55,6 +63,8 @@ class RecordsChange {
 
   std::string name;
   int level = 0;
+  int shownBefore = -1;
+  int shownAfter = -1;
   std::vector<ByteChange> bytes;  // ascending offsets
 
   friend class EditHistory;

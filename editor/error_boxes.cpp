@@ -2,14 +2,17 @@
 
 #include <wx/msgdlg.h>
 
+#include "editor/path_display.h"
+
 void ShowError(const wxString& message, wxWindow* parent) {
   wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);
 }
 
 void ShowFileError(const char* message, const wxString& path, const std::string& fault, wxWindow* parent) {
-  ShowError(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", parent);
+  ShowError(wxString(message) + "\n\n\"" + PathForBox(path) + "\": " + wxString::FromUTF8(fault) + ".", parent);
 }
 
 void ShowRomReadError(const wxString& path, const std::string& fault, wxWindow* parent) {
-  ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", path, wxString::FromUTF8(fault)), parent);
+  ShowError(wxString::Format("Cannot read the ROM \"%s\": %s.", PathForBox(path), wxString::FromUTF8(fault)),
+            parent);
 }

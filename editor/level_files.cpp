@@ -43,11 +43,11 @@ int MirkApp::ImportLevel(bool batch, int index) {
 int MirkApp::ExportLevel(bool batch, int index) {
   if (!IsRomLoaded()) return 1;
   const int source = batch ? index : frame->CurrentLevel();
-  // A save-style selector, for GTK's open-style one accepts only files that exist; an existing
-  // file is replaced without a question, like the files of Export All.
+  // A save-style selector, for GTK's open-style one accepts only files that exist; it asks
+  // before it names a file that exists. The files of Export All are replaced without a question.
   const wxString path = batch ? kBatchFolder + LevelFileName(index)
                               : SelectFile("Export Level", LevelFileName(source), kLevelWildcard,
-                                           wxFD_SAVE, frame);
+                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame);
   if (path.empty()) return 1;
 
   uint8_t bytes[kLevelFileSize];

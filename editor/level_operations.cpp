@@ -27,8 +27,11 @@ TargetQuestion QuestionFor(LevelOpKind kind) {
 
 int MirkApp::AskTargetLevel(LevelOpKind kind, int shown) {
   const TargetQuestion question = QuestionFor(kind);
-  LevelNumberDlg dialog(frame, question.title, wxString::Format(question.prompt, shown + 1), shown);
-  return dialog.ShowModal() == wxID_OK ? dialog.Level() : -1;
+  // The field offers the next level (the one before for the last): an operation onto the level
+  // itself would do nothing.
+  const int offered = shown + 1 < kLevelCount ? shown + 1 : shown - 1;
+  LevelNumberDlg dialog(frame, question.title, wxString::Format(question.prompt, shown + 1), offered);
+  return dialog.ShowModal() == wxID_OK ? dialog.Level() : -1;  // -1 also for a field without a level
 }
 
 int MirkApp::LevelOperation(LevelOpKind kind) {

@@ -15,6 +15,7 @@
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
+#include "editor/path_display.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 
@@ -234,6 +235,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   saveButton->Enable(false);
   testButton->Enable(false);
   menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
+  menuBar->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
 
   SetIcon(wxIcon(mirk_icon_xpm));
   DragAcceptFiles(true);  // a ROM dropped on the window is loaded
@@ -290,6 +292,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   levelUpButton->Enable(true);
   saveButton->Enable(true);
   GetMenuBar()->Enable(kIdCreatePatch, true);
+  GetMenuBar()->Enable(kIdAllLevels, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
   tileset->Refresh(false);
@@ -314,7 +317,7 @@ void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, o
 void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
   while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
   for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
-    wxString label = paths[i];
+    wxString label = PathForMenu(paths[i]);
     label.Replace("&", "&&");  // an "&" in a path is no mnemonic
     recentMenu->Append(wxID_FILE1 + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1), label));
   }
@@ -409,10 +412,12 @@ void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
 }
 
 void MirkFrame::OnAllLevels(wxCommandEvent&) {
+  if (!document.IsOpen()) return;  // nothing to show yet
   if (overview == nullptr) overview = new MirkOverview(*this, document);
   overview->Canvas()->Follow();  // it follows changes only while shown
   overview->Show();
   overview->Raise();
+  overview->Canvas()->ScrollToShown();
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {

@@ -73,19 +73,15 @@ class MirkApp : public wxApp {
   // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
   // When the main window becomes active: without unsaved changes, offers to reload the ROM.
   void CheckRomOnDisk();
-  // Before a save that writes into the ROM: asks whether to save over the other program's
-  // changes. 0: go on; 1: the user declined.
+  // Before a save that writes into the ROM: tells that the ROM is gone when it was deleted or
+  // moved, else asks whether to save over the other program's changes. 0: go on; 1: the ROM is
+  // gone or the user declined.
   int ConfirmSaveOverChangedRom();
 
   // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
   int OpenStartRom(const wxString& path);  // reports a path it cannot open
-  // The program's arguments as bytes, before the toolkit reads them as text.
-  static void KeepRawArguments(int argc, char** argv);
-  // The ROM argument when the toolkit could not read it as text (a name that is not valid
-  // UTF-8): taken from the bytes with the file-name encoding. Empty when there is none.
-  static wxString UnreadableRomArgument();
 
   // --- ROM saving and bit budget (rom_saving.cpp) ---
   int AskSaveChanges();

@@ -98,7 +98,25 @@ void MirkOverviewCanvas::Follow() {
 void MirkOverviewCanvas::SetShownLevel(int level) {
   if (level == shown) return;
   shown = level;
+  ScrollToShown();
   Refresh(false);
+}
+
+void MirkOverviewCanvas::ScrollToShown() {
+  int unitX = 0, unitY = 0;
+  GetScrollPixelsPerUnit(&unitX, &unitY);
+  const int height = GetClientSize().y;
+  if (unitY <= 0 || height <= 0) return;
+  // The thumbnail with its frame and the label under it.
+  const wxRect thumbnail = ThumbnailRect(shown);
+  const int top = thumbnail.GetTop() - kFrameWidth;
+  const int bottom = thumbnail.GetTop() + PlaceHeight() + kFrameWidth;
+  const int viewTop = GetViewStart().y * unitY;
+  if (top < viewTop) {
+    Scroll(-1, top / unitY);
+  } else if (bottom > viewTop + height) {
+    Scroll(-1, (bottom - height + unitY - 1) / unitY);
+  }
 }
 
 void MirkOverviewCanvas::OnPaint(wxPaintEvent&) {

@@ -32,8 +32,11 @@ class MirkOverviewCanvas : public wxScrolledCanvas {
   // Draws again the thumbnails of the levels that changed since they were last drawn (all of
   // them when the tile graphics changed) and every label.
   void Follow();
+  // Frames level `level`, the one the main window shows, and scrolls it into view.
   void SetShownLevel(int level);
   int ShownLevel() const { return shown; }
+  // Scrolls as little as it takes to show the framed level's place whole.
+  void ScrollToShown();
 
   // In the canvas's unscrolled coordinates: where level `level`'s thumbnail lies, and the level
   // of the thumbnail at `point` (-1 for none).

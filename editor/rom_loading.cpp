@@ -11,6 +11,7 @@
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
+#include "editor/path_display.h"
 #include "editor/rom_saving.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
@@ -34,7 +35,7 @@ int MirkApp::LoadRomFile(const wxString& path) {
   FileHandle file;
   std::string fault;
   if (!OpenForReading(FileSystemPath(path), &file, &fault)) {
-    wxLogError("Cannot load the ROM '%s': %s.", path, wxString::FromUTF8(fault));
+    wxLogError("Cannot load the ROM '%s': %s.", PathForBox(path), wxString::FromUTF8(fault));
     return 1;
   }
 
@@ -72,9 +73,13 @@ int MirkApp::LoadRomFile(const wxString& path) {
 int MirkApp::OpenRecentFile(std::size_t index) {
   if (index >= prefs.recentFiles.size()) return 1;
   const wxString path = prefs.recentFiles[index];
-  if (!wxFileName::FileExists(path)) {
+  // A folder, a pipe or a device in the ROM's place is named as what it is.
+  const std::string notAFile = NotARegularFile(FileSystemPath(path));
+  if (!notAFile.empty() || !wxFileName::FileExists(path)) {
+    const wxString problem = notAFile.empty() ? wxString("cannot be found")
+                                              : "cannot be opened: " + wxString::FromUTF8(notAFile);
     const int answer = wxMessageBox(
-        wxString::Format("The ROM \"%s\" cannot be found.\nRemove it from the recent files?", path),
+        wxString::Format("The ROM \"%s\" %s.\nRemove it from the recent files?", PathForBox(path), problem),
         "Recent Files", wxYES_NO | wxICON_QUESTION, frame);
     if (answer == wxYES) {
       prefs.RemoveRecentFile(path);

@@ -4,9 +4,11 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "core/file_stamp.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/path_display.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ void MirkApp::CheckRomOnDisk() {
   if (!wxFileName::FileExists(RomPath()) || !document.ChangedOnDisk()) return;
   askingAboutDisk = true;
   const int answer = wxMessageBox(
-      wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", RomPath()),
+      wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", PathForBox(RomPath())),
       kCaption, wxYES_NO | wxICON_QUESTION, frame);
   askingAboutDisk = false;
   if (answer != wxYES) {
@@ -39,12 +41,23 @@ void MirkApp::CheckRomOnDisk() {
 }
 
 int MirkApp::ConfirmSaveOverChangedRom() {
-  if (!IsRomLoaded() || !document.ChangedOnDisk()) return 0;
+  if (!IsRomLoaded()) return 0;
+  // Deleted or moved: there is nothing to save over, and nothing to blame on the file.
+  if (StampFile(document.Path()).kind == FileStamp::Kind::Missing) {
+    wxMessageBox(wxString::Format("The ROM \"%s\" is gone: it was deleted or moved since it was loaded, "
+                                  "and nothing was saved.\n\nThe levels are still in the editor. Export "
+                                  "All Levels keeps them as level files; with the ROM back in its "
+                                  "place, Save writes them into it.",
+                                  PathForBox(RomPath())),
+                 "Cannot Save", wxOK | wxICON_ERROR, frame);
+    return 1;
+  }
+  if (!document.ChangedOnDisk()) return 0;
   askingAboutDisk = true;
   const int answer = wxMessageBox(
       wxString::Format("The ROM \"%s\" was changed by another program since it was loaded or "
                        "saved.\nSave over it?",
-                       RomPath()),
+                       PathForBox(RomPath())),
       kCaption, wxYES_NO | wxICON_WARNING, frame);
   askingAboutDisk = false;
   if (answer != wxYES) return 1;

@@ -13,6 +13,7 @@
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/path_display.h"
 #include "editor/rom_saving.h"
 
 int MirkApp::SaveTestLevelNumber(int number) {
@@ -54,7 +55,8 @@ void MirkApp::RunEmulator() {
   wxString reason = WhyNotAProgram(FileSystemPath(prefs.emulatorPath));
   if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
   if (reason.empty()) return;
-  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), frame);
+  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", PathForBox(prefs.emulatorPath), reason),
+            frame);
 }
 
 bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {

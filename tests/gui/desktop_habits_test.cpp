@@ -3,10 +3,16 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "editor/main_frame.h"
+#include "editor/path_display.h"
 #include "gui_support.h"
 #include "saving_support.h"
 
@@ -89,6 +95,83 @@ TEST_F(RecentFilesTest, AMissingFileIsOfferedForRemoval) {
   EXPECT_EQ(RecentLabels(), std::vector<wxString>{RecentLabel(1, a)});
   EXPECT_EQ(App().RomPath(), a);
 }
+
+// An entry that exists but is no file is named as what it is, and can be removed all the same.
+TEST_F(RecentFilesTest, AFolderPipeOrDeviceIsNamedAsWhatItIs) {
+  auto levels = std::make_unique<LevelSet>();
+  const wxString a = WriteKnownRom(1, "a.nes", levels.get());
+  ASSERT_EQ(App().LoadRomFile(a), 0);
+  const wxString folder = PathInTestFolder("folder.nes"), pipe = PathInTestFolder("pipe.nes");
+  ASSERT_TRUE(wxFileName::Mkdir(folder));
+  ASSERT_EQ(mkfifo(pipe.fn_str(), 0644), 0);
+  const struct {
+    wxString path;
+    const char* what;
+  } cases[] = {{folder, "it is a folder"}, {pipe, "it is a pipe"}, {"/dev/null", "it is a device"}};
+  for (const auto& c : cases) {
+    App().Prefs().AddRecentFile(c.path);
+    Frame().ShowRecentFiles(App().Prefs().recentFiles);
+    ShownMessage shown;
+    wxTEST_DIALOG(SendCommand(wxID_FILE1), ExpectMessageBox(wxID_YES, &shown));
+    EXPECT_EQ(shown.message, "The ROM \"" + c.path + "\" cannot be opened: " + c.what +
+                                 ".\nRemove it from the recent files?");
+    EXPECT_EQ(RecentLabels(), std::vector<wxString>{RecentLabel(1, a)}) << "removed";
+    EXPECT_EQ(App().RomPath(), a);
+  }
+}
+
+// The width of a text in the toolkit's usual font, as menus and boxes draw it.
+int TextWidth(const wxString& text) {
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  return dc.GetTextExtent(text).x;
+}
+
+TEST_F(RecentFilesTest, ALongPathIsShortenedInTheMiddleInTheMenuAndTheBox) {
+  wxString path = TestFolder();
+  for (int i = 0; i < 1000; ++i) path += "/folder-xyz";
+  path += "/the game.nes";  // over 11,000 characters
+  App().Prefs().AddRecentFile(path);
+  Frame().ShowRecentFiles(App().Prefs().recentFiles);
+  const int screenWidth = wxDisplay(0u).GetGeometry().GetWidth();
+
+  const wxString label = RecentLabels().at(0);
+  EXPECT_TRUE(label.StartsWith("&1 " + TestFolder())) << label;
+  EXPECT_TRUE(label.EndsWith("/folder-xyz/the game.nes")) << label;
+  EXPECT_NE(label.find(wxString::FromUTF8("\u2026")), wxString::npos) << label;
+  EXPECT_LE(TextWidth(label), screenWidth / 3 + TextWidth("&1 "));
+
+  ShownMessage shown;
+  wxTEST_DIALOG(SendCommand(wxID_FILE1), ExpectMessageBox(wxID_YES, &shown));
+  EXPECT_TRUE(shown.message.StartsWith("The ROM \"" + TestFolder())) << shown.message;
+  EXPECT_NE(shown.message.find("/folder-xyz/the game.nes\" cannot be found."), wxString::npos) << shown.message;
+  for (const wxString& line : wxSplit(shown.message, '\n')) EXPECT_LE(TextWidth(line), screenWidth * 2 / 3);
+  EXPECT_FALSE(Frame().GetMenuBar()->IsEnabled(kIdRecentFiles)) << "removed";
+}
+
+struct ShortenedPathCase {
+  const char* name;
+  const char* path;
+  int maxWidth;  // in characters
+  const char* shown;
+};
+
+class ShortenedPathTest : public testing::TestWithParam<ShortenedPathCase> {};
+
+TEST_P(ShortenedPathTest, KeepsTheStartAndTheFileName) {
+  const ShortenedPathCase& c = GetParam();
+  const auto characters = [](const wxString& text) { return static_cast<int>(text.length()); };
+  EXPECT_EQ(ShortenedPath(wxString::FromUTF8(c.path), c.maxWidth, characters), wxString::FromUTF8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShortenedPathTest,
+    testing::Values(ShortenedPathCase{"FitsAsItIs", "/tmp/game.nes", 13, "/tmp/game.nes"},
+                    ShortenedPathCase{"FoldersGoFirst", "/a/b/c/d/e/f/name.nes", 15, "/a/\u2026/f/name.nes"},
+                    ShortenedPathCase{"ANameTooLongLosesItsMiddle", "/x/abcdefghijklmnopqrstuvwxyz.nes", 12,
+                                      "\u2026/abcde\u2026.nes"},
+                    ShortenedPathCase{"ANameWithoutFolder", "abcdefghij.nes", 8, "abcd\u2026nes"}),
+    [](const testing::TestParamInfo<ShortenedPathCase>& p) { return std::string(p.param.name); });
 
 // A drop as the toolkit delivers it: the event owns the array of names.
 void DropFiles(const std::vector<wxString>& names) {
@@ -196,6 +279,46 @@ TEST_F(RomOnDiskTest, WithUnsavedChangesTheSaveAsksBeforeWritingOverIt) {
   ChangeCell(4, 6, 6);
   SendCommand(kIdSave);  // the file is the editor's own again: no question
   EXPECT_FALSE(App().Document().IsModified());
+}
+
+TEST_F(RomOnDiskTest, ARomDeletedOrMovedIsToldAsGoneAndTheLevelsStay) {
+  for (const bool moved : {false, true}) {
+    ChangeCell(4, 5, 5);
+    if (moved) {
+      ASSERT_TRUE(wxRenameFile(rom, PathInTestFolder("elsewhere.nes")));
+    } else {
+      ASSERT_TRUE(wxRemoveFile(rom));
+    }
+    ShownMessage shown;
+    wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_OK, &shown));
+    EXPECT_EQ(shown.count, 1) << "no question about another program's changes";
+    EXPECT_EQ(shown.caption, "Cannot Save");
+    EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+    EXPECT_TRUE(shown.message.StartsWith("The ROM \"" + rom + "\" is gone: it was deleted or moved"))
+        << shown.message;
+    EXPECT_NE(shown.message.find("The levels are still in the editor. Export All Levels keeps them"),
+              wxString::npos)
+        << shown.message;
+    EXPECT_FALSE(wxFileName::Exists(rom)) << "nothing made in its place";
+    EXPECT_TRUE(App().Document().IsModified());
+
+    // Closing: Yes to the save question tells the same and keeps the window open; No closes.
+    wxTEST_DIALOG(EXPECT_FALSE(CloseEditor()), ExpectMessageBox(wxID_YES, &shown),
+                  ExpectMessageBox(wxID_OK, &shown));
+    EXPECT_EQ(shown.caption, "Cannot Save");
+
+    // Back in its place, the ROM takes the save; another file written there is asked about.
+    if (moved) {
+      ASSERT_TRUE(wxRenameFile(PathInTestFolder("elsewhere.nes"), rom));
+      SendCommand(kIdSave);
+    } else {
+      auto third = std::make_unique<LevelSet>();
+      WriteKnownRom(3, "game.nes", third.get());
+      wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_YES, &shown));
+      EXPECT_EQ(shown.caption, "ROM Changed");
+    }
+    EXPECT_FALSE(App().Document().IsModified());
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "editor/raw_arguments.h"
 #include "offset_dlg_support.h"
 #include "saving_support.h"
 #include "tests/support/bad_inputs.h"
@@ -215,10 +216,10 @@ TEST_F(FaultsTest, ARomNameThatIsNotUtf8IsOpened) {
   char program[] = "MirkToller";
   std::string argument = name;
   char* argv[] = {program, argument.data(), nullptr};
-  MirkApp::KeepRawArguments(2, argv);
+  RawArguments::Keep(2, argv);
 
-  const wxString path = MirkApp::UnreadableRomArgument();
-  MirkApp::KeepRawArguments(0, argv);
+  const wxString path = RawArguments::RomArgument(wxString());  // the toolkit dropped it
+  RawArguments::Keep(0, argv);
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(Utf8Path(path), name) << "the bytes come back when the file is opened";
   wxTEST_DIALOG(EXPECT_EQ(App().OpenStartRom(path), 0), ExpectOffsetDlg([](OffsetDlg*) { return wxID_OK; }));

@@ -5,6 +5,7 @@
 
 #include <wx/dir.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 
 #include "gui_support.h"
 #include "level/level_file.h"
@@ -56,7 +57,8 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
     EXPECT_EQ(answers.requests[0].message, "Export Level");
     EXPECT_EQ(answers.requests[0].defaultName, "Level 7.mirk");
     EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
-    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE);  // a new name can be typed; no overwrite question
+    // A new name can be typed; the selector asks before it names a file that exists.
+    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(answers.requests[0].parent, &Frame());
   }
   EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
@@ -134,6 +136,35 @@ TEST_F(LevelFilesTest, ExportAllWritesEveryLevelAndReplacesOldFiles) {
   }
   wxArrayString entries;
   EXPECT_EQ(wxDir::GetAllFiles("Levels", &entries, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 50u);
+}
+
+// The history, not the count of steps, tells whether the levels differ from the file.
+TEST_F(LevelFilesTest, ImportingTheSavedLevelsBackLeavesNothingUnsaved) {
+  ASSERT_TRUE(wxFileName::Mkdir("Levels"));
+  SendCommand(kIdExportAllLevels);
+  SendCommand(kIdImportAllLevels);
+  EXPECT_FALSE(App().Document().CanUndo()) << "an import that changes nothing is no step";
+  EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
+
+  ChangeCell(4, 3, 3);
+  ChangeCell(9, 5, 5);
+  EXPECT_EQ(Frame().GetTitle(), "*Mirk Toller");
+  SendCommand(kIdImportAllLevels);
+  EXPECT_FALSE(App().Document().IsModified());
+  EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
+  EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), "&Undo Import All Levels\tCtrl+Z");
+
+  // Undone and redone, the steps between the states say it again.
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Frame().GetTitle(), "*Mirk Toller");
+  SendCommand(kIdUndo);
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
+  SendCommand(kIdRedo);
+  EXPECT_EQ(Frame().GetTitle(), "*Mirk Toller");
+  SendCommand(kIdRedo);
+  SendCommand(kIdRedo);
+  EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
 }
 
 TEST_F(LevelFilesTest, UnreadableAndUnwritableFilesAreReported) {

@@ -52,6 +52,7 @@ struct OperationCase {
   // cleared record.
   std::function<int(int level)> source;
   int shownAfter;
+  int shownAfterUndo;  // the level the user was on, when the step changed it
   const char* undoLabel;
 };
 
@@ -81,25 +82,37 @@ TEST_P(LevelOperationTest, ChangesTheRecordsAsOneStepThatUndoRestoresExactly) {
   EXPECT_EQ(Frame().GetTitle(), "*Mirk Toller");
   EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), c.undoLabel);
 
+  const auto after = std::make_unique<LevelSet>(App().Document().Levels());
+
   SendCommand(kIdUndo);
   EXPECT_EQ(std::memcmp(App().Document().Levels().Record(0), before->Record(0), kLevelSetSize), 0);
   EXPECT_FALSE(App().Document().IsModified());
   EXPECT_FALSE(App().Document().CanUndo()) << "one step";
+  EXPECT_EQ(Frame().CurrentLevel(), c.shownAfterUndo);
+
+  // Redone from elsewhere, it shows where the level went, as the operation did.
+  Frame().SetLevel(20, false);
+  SendCommand(kIdRedo);
+  EXPECT_EQ(std::memcmp(App().Document().Levels().Record(0), after->Record(0), kLevelSetSize), 0);
+  EXPECT_EQ(Frame().CurrentLevel(), c.shownAfter);
+  Frame().SetLevel(20, false);
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Frame().CurrentLevel(), c.shownAfterUndo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, LevelOperationTest,
     testing::Values(
         OperationCase{"CopyOver", kIdCopyLevel, 2, 7, "Copy Level To", "Copy level 3 over level:",
-                      [](int l) { return l == 7 ? 2 : l; }, 7, "&Undo Copy Level\tCtrl+Z"},
+                      [](int l) { return l == 7 ? 2 : l; }, 7, 7, "&Undo Copy Level\tCtrl+Z"},
         OperationCase{"Swap", kIdSwapLevels, 2, 7, "Swap With", "Swap level 3 with level:",
-                      [](int l) { return l == 7 ? 2 : l == 2 ? 7 : l; }, 7, "&Undo Swap Levels\tCtrl+Z"},
+                      [](int l) { return l == 7 ? 2 : l == 2 ? 7 : l; }, 7, 2, "&Undo Swap Levels\tCtrl+Z"},
         OperationCase{"MoveLater", kIdMoveLevel, 2, 7, "Move To", "Move level 3 to place:",
-                      [](int l) { return l == 7 ? 2 : (l >= 2 && l < 7) ? l + 1 : l; }, 7,
+                      [](int l) { return l == 7 ? 2 : (l >= 2 && l < 7) ? l + 1 : l; }, 7, 2,
                       "&Undo Move Level\tCtrl+Z"},
         OperationCase{"MoveEarlier", kIdMoveLevel, 49, 0, "Move To", "Move level 50 to place:",
-                      [](int l) { return l == 0 ? 49 : l - 1; }, 0, "&Undo Move Level\tCtrl+Z"},
-        OperationCase{"Clear", kIdClearLevel, 4, -1, "", "", [](int l) { return l == 4 ? -1 : l; }, 4,
+                      [](int l) { return l == 0 ? 49 : l - 1; }, 0, 49, "&Undo Move Level\tCtrl+Z"},
+        OperationCase{"Clear", kIdClearLevel, 4, -1, "", "", [](int l) { return l == 4 ? -1 : l; }, 4, 4,
                       "&Undo Clear Level\tCtrl+Z"}),
     [](const testing::TestParamInfo<OperationCase>& p) { return std::string(p.param.name); });
 
@@ -120,6 +133,56 @@ TEST_F(LevelOperationEdgeTest, CancelledOrOntoItselfLeavesNoStep) {
 
   RestartEditor();
   for (int id : {kIdCopyLevel, kIdSwapLevels, kIdMoveLevel, kIdClearLevel}) SendCommand(id);  // no ROM: nothing asked
+}
+
+// Types into the level number dialog and answers OK, as a user who presses Enter would; keeps the
+// number the field offered at first and whether OK was enabled.
+class TypeLevelNumber : public wxExpectModalBase<LevelNumberDlg, TypeLevelNumber> {
+ public:
+  TypeLevelNumber(const wxString& text, wxString* offered, bool* accepted)
+      : text_(text), offered_(offered), accepted_(accepted) {}
+
+ protected:
+  int OnInvoked(LevelNumberDlg* dialog) const override {
+    *offered_ = dialog->Text();
+    dialog->EnterText(text_);
+    *accepted_ = dialog->CanAccept();
+    return wxID_OK;
+  }
+
+ private:
+  wxString text_;
+  wxString* offered_;
+  bool* accepted_;
+};
+
+TEST_F(LevelOperationEdgeTest, OnlyALevelNumberFromOneToFiftyIsTaken) {
+  LoadGeneratedRom(5);
+  const auto before = std::make_unique<LevelSet>(App().Document().Levels());
+  Frame().SetLevel(3, false);
+  for (const char* text : {"", "  ", "abc", "0", "51", "999", "-4", "+4", "4x", "4.0", "99999999999999999999"}) {
+    wxString offered;
+    bool accepted = true;
+    for (int id : {kIdCopyLevel, kIdSwapLevels, kIdMoveLevel}) {
+      wxTEST_DIALOG(SendCommand(id), TypeLevelNumber(text, &offered, &accepted));
+      EXPECT_FALSE(accepted) << "OK is disabled for \"" << text << "\"";
+      EXPECT_EQ(offered, "5") << "the next level is offered";
+    }
+  }
+  EXPECT_FALSE(App().Document().CanUndo()) << "a field without a level number does nothing";
+  EXPECT_EQ(std::memcmp(App().Document().Levels().Record(0), before->Record(0), kLevelSetSize), 0);
+
+  wxString offered;
+  bool accepted = false;
+  wxTEST_DIALOG(SendCommand(kIdCopyLevel), TypeLevelNumber(" 50 ", &offered, &accepted));
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(std::memcmp(&App().Document().Levels().Level(49), &before->Level(3), kLevelRecordSize), 0);
+  EXPECT_EQ(Frame().CurrentLevel(), 49);
+  // From the last level the one before it is offered.
+  wxTEST_DIALOG(SendCommand(kIdSwapLevels), TypeLevelNumber("1", &offered, &accepted));
+  EXPECT_EQ(offered, "49");
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(std::memcmp(&App().Document().Levels().Level(0), &before->Level(3), kLevelRecordSize), 0);
 }
 
 }  // namespace

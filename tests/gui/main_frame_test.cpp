@@ -103,11 +103,11 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step, Create Patch for a loaded ROM, Recent Files for a ROM
-      // opened; every other item is always enabled.
+      // Undo and Redo wait for a step, Create Patch and All Levels for a loaded ROM, Recent
+      // Files for a ROM opened; every other item is always enabled.
       const int id = item->GetId();
-      EXPECT_EQ(item->IsEnabled(),
-                id != kIdUndo && id != kIdRedo && id != kIdCreatePatch && id != kIdRecentFiles);
+      EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdCreatePatch &&
+                                       id != kIdAllLevels && id != kIdRecentFiles);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/image.h>
+#include <wx/menu.h>
 
 #include "document/level_bit_counts.h"
 #include "editor/main_frame.h"
@@ -119,6 +120,46 @@ TEST_F(OverviewTest, FollowsLevelOperationsAndLoadsAndGoesToALevelOnAClick) {
   SendCommand(kIdAllLevels);
   EXPECT_EQ(Frame().Overview(), overview);
   EXPECT_TRUE(overview->IsShown());
+}
+
+TEST_F(OverviewTest, ScrollsTheFramedLevelIntoView) {
+  MirkOverview* overview = Frame().Overview();
+  overview->SetClientSize(wxSize(overview->GetClientSize().x, overview->GetMinClientSize().y));
+  PumpEvents();
+  const auto inView = [this](int level) {
+    wxRect place = canvas->ThumbnailRect(level);
+    place.SetPosition(canvas->CalcScrolledPosition(place.GetPosition()));
+    return wxRect(canvas->GetClientSize()).Contains(place);
+  };
+  ASSERT_TRUE(inView(0));
+  ASSERT_FALSE(inView(49)) << "the window shows a part of the levels";
+
+  Frame().SetLevel(48, false);
+  SendCommand(kIdLevelUp);
+  EXPECT_TRUE(inView(49));
+  Frame().SetLevel(22, false);
+  EXPECT_TRUE(inView(22));
+  Frame().SetLevel(0, false);
+  EXPECT_TRUE(inView(0));
+
+  // Opened again while the main window shows a level out of its view.
+  overview->Close();
+  Frame().SetLevel(40, false);
+  SendCommand(kIdAllLevels);
+  PumpEvents();
+  EXPECT_TRUE(inView(40));
+}
+
+using NoRomOverviewTest = EditorTest;
+
+TEST_F(NoRomOverviewTest, AllLevelsIsDisabledUntilARomIsLoaded) {
+  EXPECT_FALSE(Frame().GetMenuBar()->IsEnabled(kIdAllLevels));
+  SendCommand(kIdAllLevels);  // a command that arrives all the same opens nothing
+  EXPECT_EQ(Frame().Overview(), nullptr);
+  LoadGeneratedRom();
+  EXPECT_TRUE(Frame().GetMenuBar()->IsEnabled(kIdAllLevels));
+  SendCommand(kIdAllLevels);
+  EXPECT_NE(Frame().Overview(), nullptr);
 }
 
 }  // namespace

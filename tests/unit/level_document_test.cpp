@@ -135,6 +135,32 @@ TEST_F(DocumentTest, ANewStepAfterUndoDropsTheRedoneAndTheSavedStateWithThem) {
   EXPECT_TRUE(document.IsModified()) << "no undo reaches the file's state any more";
 }
 
+// Steps that, taken together, bring the levels back to the file's state leave nothing unsaved,
+// whichever way the history is walked; a save in between moves the state compared with.
+TEST_F(DocumentTest, StepsThatCancelOutLeaveNothingUnsaved) {
+  OpenWith(PlainLevels());
+  Paint(0, 1, 1, 2);
+  Paint(5, 1, 1, 3);
+  Paint(0, 1, 1, 0);
+  EXPECT_TRUE(document.IsModified());
+  Paint(5, 1, 1, 0);
+  EXPECT_FALSE(document.IsModified()) << "four steps, no change";
+  EXPECT_TRUE(document.CanUndo());
+  document.Undo(0);
+  EXPECT_TRUE(document.IsModified());
+  document.Redo(0);
+  EXPECT_FALSE(document.IsModified());
+
+  Paint(0, 1, 1, 4);
+  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  Paint(0, 1, 1, 0);
+  EXPECT_TRUE(document.IsModified()) << "the loaded state is no longer the file's";
+  for (int i = 0; i < 4; ++i) document.Undo(0);
+  EXPECT_TRUE(document.IsModified());
+  for (int i = 0; i < 3; ++i) document.Redo(0);
+  EXPECT_FALSE(document.IsModified()) << "back at the state saved";
+}
+
 // Every encoding rewrites hidden tiles; the history takes the rewrite in, so that undo still
 // returns to the records exactly as they were before each step, and redo to what was saved.
 TEST_F(DocumentTest, UndoPastASaveRestoresTheTilesTheSaveRewrote) {

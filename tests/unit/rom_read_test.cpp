@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "level/level_set.h"
+#include "tests/support/files.h"
 #include "tests/support/long_streams.h"
 
 namespace {
@@ -22,11 +23,11 @@ namespace {
 // Byte i of a test file: never 0, so zeros in a region can only come from beyond the file.
 uint8_t FileByte(int64_t i) { return static_cast<uint8_t>(i % 251 + 1); }
 
-std::string WriteFile(const std::string& name, std::size_t size) {
-  const std::string path = testing::TempDir() + "rom_read_" + name;
-  std::vector<char> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(FileByte(int64_t(i)));
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+std::string WriteFile(const ScratchFolder& scratch, std::size_t size) {
+  const std::string path = scratch.Path("test.nes");
+  std::vector<uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = FileByte(int64_t(i));
+  WriteFileBytes(path, bytes);
   return path;
 }
 
@@ -67,7 +68,8 @@ class ReadRomRegionsTest : public testing::TestWithParam<RegionCase> {};
 
 TEST_P(ReadRomRegionsTest, ReadsWhatTheFileHoldsAndZerosBeyond) {
   const RegionCase& c = GetParam();
-  const std::string path = WriteFile(c.name, c.fileSize);
+  ScratchFolder scratch;
+  const std::string path = WriteFile(scratch, c.fileSize);
   RomRegions regions;
   auto levels = std::make_unique<LevelSet>();
   std::string error;
@@ -111,9 +113,9 @@ TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
   const LongStreamCase& c = GetParam();
   const std::vector<uint8_t> stream = corpus::LongStream(c.bytes, c.row);
   const std::vector<uint8_t> rom = corpus::RomWithStream(stream);
-  const std::string path = testing::TempDir() + "rom_read_long_" + c.name;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+  ScratchFolder scratch;
+  const std::string path = scratch.Path("long.nes");
+  WriteFileBytes(path, rom);
 
   RomRegions regions;
   auto levels = std::make_unique<LevelSet>();
@@ -139,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
 
 TEST(ReadRomRegionsErrors, FailsWithTheReason) {
-  const std::string folder = testing::TempDir() + "rom_read_folder.nes";
-  mkdir(folder.c_str(), 0755);
-  const std::string pipe = testing::TempDir() + "rom_read_pipe.nes";
-  unlink(pipe.c_str());
+  ScratchFolder scratch;
+  const std::string folder = scratch.Path("folder.nes");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string pipe = scratch.Path("pipe.nes");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  const std::string missing = testing::TempDir() + "rom_read_missing.nes";
+  const std::string missing = scratch.Path("missing.nes");
   const struct {
     std::string path;
     const char* error;
@@ -164,7 +166,8 @@ TEST(ReadRomRegionsErrors, FailsWithTheReason) {
 }
 
 TEST(ReadRomRegionsErrors, RefusesOffsetsThatWereNotChecked) {
-  const std::string path = WriteFile("unchecked", 1024);
+  ScratchFolder scratch;
+  const std::string path = WriteFile(scratch, 1024);
   const RomOffsets bad[] = {{-1, 0x10, 0, 0, 0}, {0x20, 0x10, 0, 0, 0}, {0, 0x10, -640, 0, 0},
                             {0, 0x10, 0, -1, 0}};
   for (const RomOffsets& offsets : bad) {
