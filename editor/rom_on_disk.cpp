@@ -43,7 +43,7 @@ void MirkApp::CheckRomOnDisk() {
 int MirkApp::ConfirmSaveOverChangedRom() {
   if (!IsRomLoaded()) return 0;
   // Deleted or moved: there is nothing to save over, and nothing to blame on the file.
-  if (StampFile(document.Path()).kind == FileStamp::Kind::Missing) {
+  if (StampFile(document.Path(), {}).kind == FileStamp::Kind::Missing) {
     wxMessageBox(wxString::Format("The ROM \"%s\" is gone: it was deleted or moved since it was loaded, "
                                   "and nothing was saved.\n\nThe levels are still in the editor. Export "
                                   "All Levels keeps them as level files; with the ROM back in its "
