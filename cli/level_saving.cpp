@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "rom/rom_write.h"
 
 int SaveLevels(const std::string& romPath, LoadedRom* rom, bool backup) {
