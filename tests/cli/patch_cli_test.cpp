@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rom_backup.h"
 #include "demo/demo_rom.h"
 #include "level/level_file.h"
 #include "tests/support/files.h"
@@ -210,6 +211,23 @@ TEST_F(MirkImportBackup, CopiesTheRomAsItWasBesideIt) {
   EXPECT_EQ(backups[0].rfind("demo ", 0), 0u) << backups[0];
   EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == original);
   EXPECT_FALSE(ReadFileBytes(Path("demo.nes")) == original) << "the import was saved";
+}
+
+// ROMs whose names leave no room for " backups" or the time (228 to 255 bytes) are backed up
+// under shortened names.
+TEST_F(MirkImportBackup, RomsOfTheLongestNamesAreBackedUp) {
+  for (const std::size_t length : {std::size_t{228}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'r') + ".nes";
+    Write(name, original);
+    const ProgramRun run = RunMirk({"import", Path(name), "--level", "1", Path("one.mirk")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(ReadFileBytes(Path(name)) == original) << "the import was saved";
+    const std::string backups = BackupFolderOf(Path(name));
+    const std::vector<std::string> kept = BackupEntries(backups);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(backups + "/" + kept[0]) == original);
+  }
 }
 
 TEST_F(MirkImportBackup, NoBackupWritesWithoutOne) {
