@@ -22,6 +22,7 @@ int RunDecode(const Arguments& args) {
   if (parsed.positional.size() != 2) return ReportUsageError("decode takes REGION_FILE and LEVELS_FILE");
   const std::string& regionPath = parsed.positional[0];
   const std::string& levelsPath = parsed.positional[1];
+  if (int status = RefuseInputAsOutput(levelsPath, {regionPath})) return status;
 
   std::vector<uint8_t> region;
   if (ReadWholeFile(regionPath, kMaxRegionBytes, &region, &error) != ReadResult::Ok)
@@ -69,6 +70,7 @@ int RunEncode(const Arguments& args) {
     return ReportUsageError("--length takes a whole number of bytes from 0 to " + std::to_string(kMaxRegionBytes));
   const std::string& levelsPath = parsed.positional[0];
   const std::string& regionPath = parsed.positional[1];
+  if (int status = RefuseInputAsOutput(regionPath, {levelsPath})) return status;
 
   auto levels = std::make_unique<LevelSet>();
   if (ReadLevelSet(levelsPath, levels.get()) != kExitOk) return kExitFailure;

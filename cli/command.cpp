@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/message_text.h"
+#include "core/same_file.h"
 
 bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
                     const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error) {
@@ -53,6 +54,12 @@ bool ParseCount(const std::string& text, long long min, long long max, long long
 int ReportFailure(const std::string& file, const std::string& fault) {
   std::fprintf(stderr, "mirk: %s: %s\n", EscapeForMessage(file).c_str(), EscapeForMessage(fault).c_str());
   return kExitFailure;
+}
+
+int RefuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs) {
+  std::string error;
+  if (CheckOutputIsNoInput(output, inputs, &error)) return kExitOk;
+  return ReportFailure(output, error + "; nothing was written");
 }
 
 int ReportUsageError(const std::string& reason) {

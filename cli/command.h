@@ -39,5 +39,9 @@ bool ParseCount(const std::string& text, long long min, long long max, long long
 // FILE and FAULT are escaped (EscapeForMessage), so that every message stays one line.
 int ReportFailure(const std::string& file, const std::string& fault);
 
+// Refuses an output that is the same file as one of the inputs, under any name (core/same_file.h).
+// Returns kExitOk, or kExitFailure after saying so.
+int RefuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs);
+
 // Prints "mirk: REASON" on standard error, escaped the same way, and returns kExitUsage.
 int ReportUsageError(const std::string& reason);

@@ -26,6 +26,15 @@ int RunExport(const Arguments& args) {
   if (!all && !LevelIndexFromText(parsed.options["--level"], &index)) {
     return ReportUsageError("--level takes a level number from 1 to 50");
   }
+  const std::string& romPath = parsed.positional[0];
+  if (!all) {
+    if (int status = RefuseInputAsOutput(parsed.options["--out"], {romPath})) return status;
+  } else {
+    const LevelFolder folder(parsed.options["--dir"]);
+    for (int i = 0; i < kLevelCount; ++i) {
+      if (int status = RefuseInputAsOutput(folder.FilePath(i), {romPath})) return status;
+    }
+  }
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 
 int LockRomForSave(const std::string& romPath, bool backup, std::unique_ptr<RomSave>* save) {
   BackupStep step;

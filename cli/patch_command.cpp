@@ -1,23 +1,54 @@
 // mirk patch: IPS and BPS patches between an unmodified ROM and an edited one.
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "cli/commands.h"
 #include "core/file_io.h"
+#include "core/message_text.h"
+#include "core/rom_backup.h"
+#include "core/same_file.h"
 #include "patch/patch.h"
 
 namespace {
 
-// A file a patch is made from or applied to, at most 16 MiB.
-int ReadInput(const std::string& path, std::size_t maxBytes, PatchBytes* bytes) {
+// A file a patch is made from or applied to (at most 16 MiB), or a patch (at most 32 MiB).
+enum class Input { File, Patch };
+
+int ReadInput(const std::string& path, Input kind, PatchBytes* bytes) {
   std::string error;
+  const std::size_t maxBytes = kind == Input::File ? kMaxPatchedFileSize : kMaxPatchFileSize;
   switch (ReadWholeFile(path, maxBytes, bytes, &error)) {
     case ReadResult::Ok:
       return kExitOk;
     case ReadResult::TooLarge:
-      return ReportFailure(path, error + "; patches cover files of up to 16 MiB");
+      return ReportFailure(path, error + (kind == Input::File ? "; patches cover files of up to 16 MiB"
+                                                               : ", the largest patch read"));
     case ReadResult::Failed:
       break;
   }
   return ReportFailure(path, error);
+}
+
+// Before the patched ROM is written over the ROM itself, as mirk import writes into a ROM: a ROM
+// the user may not write is refused, and a copy of it as it was goes into its backups (unless
+// told not to). Returns kExitOk, or kExitFailure after saying why nothing was written.
+int PrepareToWriteIntoRom(const std::string& romPath, bool backup) {
+  FileHandle probe(::open(romPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!probe.IsOpen()) {
+    return ReportFailure(romPath, std::string("cannot write (") + std::strerror(errno) + "); nothing was written");
+  }
+  probe.Close();
+  if (!backup) return kExitOk;
+  std::string backupPath, error, warning;
+  if (!BackupRom(romPath, &backupPath, &error, &warning)) {
+    return ReportFailure(romPath, error + "; nothing was written (--no-backup writes without one)");
+  }
+  if (!warning.empty()) std::fprintf(stderr, "mirk: warning: %s\n", EscapeForMessage(warning).c_str());
+  return kExitOk;
 }
 
 int WriteOutput(const std::string& path, const PatchBytes& bytes) {
@@ -33,9 +64,10 @@ int Create(const std::string& originalPath, const std::string& modifiedPath, con
   if (!PatchFormatFromFileName(out, &format)) {
     return ReportUsageError("the patch's name must end in .ips or .bps, which chooses its format");
   }
+  if (int status = RefuseInputAsOutput(out, {originalPath, modifiedPath})) return status;
   PatchBytes original, modified;
-  if (int status = ReadInput(originalPath, kMaxPatchedFileSize, &original)) return status;
-  if (int status = ReadInput(modifiedPath, kMaxPatchedFileSize, &modified)) return status;
+  if (int status = ReadInput(originalPath, Input::File, &original)) return status;
+  if (int status = ReadInput(modifiedPath, Input::File, &modified)) return status;
   PatchBytes patch;
   std::string error;
   if (CreatePatch(format, original, modified, &patch, &error) != PatchStatus::Ok) {
@@ -44,14 +76,18 @@ int Create(const std::string& originalPath, const std::string& modifiedPath, con
   return WriteOutput(out, patch);
 }
 
-int Apply(const std::string& romPath, const std::string& patchPath, const std::string& out) {
+int Apply(const std::string& romPath, const std::string& patchPath, const std::string& out, bool backup) {
+  if (int status = RefuseInputAsOutput(out, {patchPath})) return status;
   PatchBytes rom, patch;
-  if (int status = ReadInput(romPath, kMaxPatchedFileSize, &rom)) return status;
-  if (int status = ReadInput(patchPath, kMaxPatchFileSize, &patch)) return status;
+  if (int status = ReadInput(romPath, Input::File, &rom)) return status;
+  if (int status = ReadInput(patchPath, Input::Patch, &patch)) return status;
   PatchBytes patched;
   std::string error;
   switch (ApplyPatch(rom, patch, &patched, &error)) {
     case PatchStatus::Ok:
+      if (IsSameFile(out, romPath)) {
+        if (int status = PrepareToWriteIntoRom(romPath, backup)) return status;
+      }
       return WriteOutput(out, patched);
     case PatchStatus::WrongSource:
       return ReportFailure(romPath, error + "; nothing was written");
@@ -63,12 +99,13 @@ int Apply(const std::string& romPath, const std::string& patchPath, const std::s
 int RunPatch(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, {}, {}, &parsed, &error)) return ReportUsageError(error);
+  if (!ParseArguments(args, {}, {"--no-backup"}, &parsed, &error)) return ReportUsageError(error);
   const std::vector<std::string>& p = parsed.positional;
-  if (p.size() != 4 || (p[0] != "create" && p[0] != "apply")) {
-    return ReportUsageError("give create ORIGINAL MODIFIED OUT, or apply ROM PATCH OUT");
+  const bool noBackup = parsed.options.count("--no-backup") != 0;
+  if (p.size() != 4 || (p[0] != "create" && p[0] != "apply") || (noBackup && p[0] != "apply")) {
+    return ReportUsageError("give create ORIGINAL MODIFIED OUT, or apply ROM PATCH OUT [--no-backup]");
   }
-  return p[0] == "create" ? Create(p[1], p[2], p[3]) : Apply(p[1], p[2], p[3]);
+  return p[0] == "create" ? Create(p[1], p[2], p[3]) : Apply(p[1], p[2], p[3], !noBackup);
 }
 
 }  // namespace
@@ -76,7 +113,7 @@ int RunPatch(const Arguments& args) {
 const Command kPatchCommand = {
     "patch", "make an IPS or BPS patch from two ROMs, or apply one",
     "Usage: mirk patch create ORIGINAL MODIFIED OUT.ips|OUT.bps\n"
-    "       mirk patch apply ROM PATCH OUT\n"
+    "       mirk patch apply ROM PATCH OUT [--no-backup]\n"
     "\n"
     "create writes the patch that turns the unmodified ROM ORIGINAL into MODIFIED, in the\n"
     "format its name ends in: .ips or .bps. It holds only the bytes that differ, and it is\n"
@@ -86,6 +123,10 @@ const Command kPatchCommand = {
     "to OUT; ROM stays as it is unless OUT names it. A BPS patch is refused when it is damaged\n"
     "or was made for another ROM, and its result is checked before anything is written. IPS\n"
     "patches carry no checksum: the ROM they were made for cannot be told.\n"
+    "\n"
+    "An OUT that is one of the inputs, under any name, is refused; so is an OUT that is ROM\n"
+    "itself when it may not be written. Before the result replaces ROM itself, a copy of ROM as\n"
+    "it was goes into its backups, as mirk import keeps them (--no-backup: without one).\n"
     "\n"
     "Files of up to 16 MiB are covered. IPS patches shorten files by the common truncation\n"
     "extension: three bytes after \"EOF\" give the new length.\n",

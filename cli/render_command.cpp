@@ -32,6 +32,7 @@ int RunRender(const Arguments& args) {
   if (all && has("--scale")) return ReportUsageError("--scale draws one level larger; --all takes none");
   PictureTarget target;
   if (int status = PictureTargetFromOptions(parsed, &target)) return status;
+  if (int status = RefuseInputAsOutput(target.path, {parsed.positional[0]})) return status;
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 

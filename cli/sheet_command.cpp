@@ -18,6 +18,7 @@ int RunSheet(const Arguments& args) {
   if (parsed.positional.size() != 1) return ReportUsageError("sheet takes one ROM");
   PictureTarget target;
   if (int status = PictureTargetFromOptions(parsed, &target)) return status;
+  if (int status = RefuseInputAsOutput(target.path, {parsed.positional[0]})) return status;
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -89,21 +90,95 @@ bool WriteAndClose(FileHandle& file, const uint8_t* bytes, std::size_t size, Cut
   return ok;
 }
 
-// The fallback where the folder takes no new file: the existing file is opened without being
-// cut, written over from its start, cut to the new length and flushed.
+// The largest file that is rewritten in place when it is longer than its new contents: all of
+// it is kept in memory, to be put back should the rewrite fail.
+constexpr std::size_t kLargestRewrittenInPlace = std::size_t{64} * 1024 * 1024;
+
+// Why the file of `info` cannot be rewritten in place with `size` new bytes, or "" when it can:
+// its old bytes must be read to be kept, and kept in memory.
+std::string InPlaceRefusal(const std::string& path, const struct stat& info, std::size_t size) {
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+    return "it cannot be read, to keep its bytes while it is written over";
+  }
+  const auto length = static_cast<uint64_t>(info.st_size);
+  if (length > size && length > kLargestRewrittenInPlace) {
+    return "it is longer than " + std::to_string(kLargestRewrittenInPlace) +
+           " bytes, too long to keep while it is written over";
+  }
+  return "";
+}
+
+// Puts back the first `overwritten` bytes of `old` and its length, after a rewrite in place that
+// failed. The length comes first, so that a new file longer than the old one gives its room back.
+bool PutBack(int fd, const std::vector<uint8_t>& old, std::size_t overwritten, FlushToDisk flush, int* fault) {
+  std::size_t written = 0;
+  if (::ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
+    *fault = errno;
+    return false;
+  }
+  if (!WriteAt(fd, 0, old.data(), std::min(overwritten, old.size()), &written, fault)) return false;
+  if (flush == FlushToDisk::Yes && ::fsync(fd) != 0) {
+    *fault = errno;
+    return false;
+  }
+  return true;
+}
+
+// The fallback where the folder takes no new file (or the file may not be renamed over, as
+// another user's file in a sticky folder): the existing file is written over from its start, cut
+// to the new length and flushed. Its old bytes are read first and put back when any of that
+// fails, so that a full disk or a file-size limit leaves the file as it was.
 ReplaceResult RewriteInPlace(const std::string& path, const uint8_t* bytes, std::size_t size,
                              std::string* error, FlushToDisk flush) {
-  FileHandle file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.IsOpen()) {
+  FileHandle file(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  struct stat info;
+  if (!file.IsOpen() || ::fstat(file.fd(), &info) != 0) {
     *error = Fault("cannot write", errno);
     return ReplaceResult::CannotCreate;
   }
-  int fault = 0;
-  if (!WriteAndClose(file, bytes, size, Cut::Yes, flush, &fault)) {
-    *error = Fault("cannot write", fault);
-    return ReplaceResult::CannotWrite;
+  const std::string refusal = InPlaceRefusal(path, info, size);
+  if (!S_ISREG(info.st_mode) || !refusal.empty()) {
+    *error = "cannot write (" + (S_ISREG(info.st_mode) ? refusal : NotRegularReason(info.st_mode)) + ")";
+    return ReplaceResult::CannotCreate;
   }
-  return ReplaceResult::Written;
+  std::vector<uint8_t> old(static_cast<std::size_t>(info.st_size));
+  std::size_t kept = 0;
+  std::string readFault;
+  if (!ReadAt(file.fd(), 0, old.data(), old.size(), &kept, &readFault)) {
+    *error = readFault;
+    return ReplaceResult::CannotCreate;
+  }
+  old.resize(kept);
+
+  std::size_t written = 0;
+  int fault = 0;
+  bool ok = WriteAt(file.fd(), 0, bytes, size, &written, &fault);
+  if (ok && size < old.size() && ::ftruncate(file.fd(), static_cast<off_t>(size)) != 0) {
+    ok = false;
+    fault = errno;
+  }
+  if (ok && flush == FlushToDisk::Yes && ::fsync(file.fd()) != 0) {
+    ok = false;
+    fault = errno;
+  }
+  if (ok) {
+    const int closed = file.Close();
+    if (closed == 0) return ReplaceResult::Written;
+    fault = closed;
+    file = FileHandle(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  }
+  int putBackFault = 0;
+  if (!file.IsOpen()) {
+    putBackFault = errno;
+  } else if (PutBack(file.fd(), old, written, flush, &putBackFault)) {
+    putBackFault = file.Close();
+  }
+  *error = Fault("cannot write", fault);
+  if (putBackFault != 0) {
+    *error += "; its old bytes could not be put back (" + std::string(std::strerror(putBackFault)) +
+              "), it holds part of the new ones";
+  }
+  return ReplaceResult::CannotWrite;
 }
 
 }  // namespace
@@ -239,6 +314,15 @@ FileReplacement::~FileReplacement() {
 ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* bytes,
                                        std::size_t size, std::string* error, FlushToDisk flush) {
   flush_ = flush;
+  bytes_ = bytes;
+  size_ = size;
+  // What the path finally names, through every kind of link: /dev/stdout names a pipe or a
+  // terminal through a link of /proc that names no path.
+  struct stat named;
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    *error = "cannot write (" + NotRegularReason(named.st_mode) + ")";
+    return ReplaceResult::CannotCreate;
+  }
   if (!FollowLinks(path, &target_, error)) return ReplaceResult::CannotCreate;
   struct stat existing;
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
@@ -253,13 +337,15 @@ ReplaceResult FileReplacement::Prepare(const std::string& path, const uint8_t* b
     temporary_.clear();
     // The folder takes no new file, but the file itself may still be written: that is checked
     // now, so that Commit fails only where a write fails.
-    if (exists && (fault == EACCES || fault == EPERM) && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0) {
-      inPlace_ = true;
-      bytes_ = bytes;
-      size_ = size;
-      return ReplaceResult::Written;
-    }
     *error = Fault("cannot create a file in its folder", fault);
+    if (exists && (fault == EACCES || fault == EPERM) && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0) {
+      const std::string refusal = InPlaceRefusal(target_, existing, size);
+      if (refusal.empty()) {
+        inPlace_ = true;
+        return ReplaceResult::Written;
+      }
+      *error += ", and the file cannot be written in place: " + refusal;
+    }
     return ReplaceResult::CannotCreate;
   }
   int fault = 0;
@@ -292,7 +378,16 @@ ReplaceResult FileReplacement::Commit(std::string* error) {
     return ReplaceResult::Written;
   }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    *error = Fault("cannot write", errno);
+    const int fault = errno;
+    *error = Fault("cannot write", fault);
+    // Another user's file in a sticky folder (as /tmp) may be written but not renamed over.
+    struct stat existing;
+    if ((fault == EPERM || fault == EACCES) && ::stat(target_.c_str(), &existing) == 0 &&
+        ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0) {
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+      return RewriteInPlace(target_, bytes_, size_, error, flush_);
+    }
     return ReplaceResult::CannotWrite;  // the destructor removes the new file
   }
   temporary_.clear();

@@ -85,17 +85,21 @@ enum class ReplaceResult {
 // Writes the bytes as the file `path` so that it holds either its old contents or all the new
 // ones: they go to a new file with a short temporary name in the same folder (a name built on
 // `path` could be too long where `path` itself is not), flushed to the disk (unless `flush` is
-// No) and renamed over `path`. An output that is a symbolic link is written through to the file it names. A replaced
-// file keeps its permission bits (never setuid, setgid or sticky); a new one gets 0666 less the
-// umask. Where the folder takes no new file but the existing file may be written (the user's
-// file in a folder of someone else), the file is rewritten in place instead, and every write of
-// that is checked. A path that exists and is not a regular file is refused.
+// No) and renamed over `path`. An output that is a symbolic link is written through to the file
+// it names. A replaced file keeps its permission bits (never setuid, setgid or sticky); a new one
+// gets 0666 less the umask. Where the folder takes no new file but the existing file may be
+// written (the user's file in a folder of someone else), or the file may be written but not
+// renamed over (another user's file in a sticky folder), the file is rewritten in place instead:
+// its old bytes are kept first and put back when a write fails, so that it is never left part
+// old and part new. A file that cannot be read to keep them, or one of more than 64 MiB that
+// would be cut shorter, is not rewritten in place. A path that exists and is not a regular file
+// (a folder, a pipe such as /dev/stdout in a pipeline, a device) is refused.
 ReplaceResult ReplaceFile(const std::string& path, const uint8_t* bytes, std::size_t size,
                           std::string* error, FlushToDisk flush = FlushToDisk::Yes);
 
 // ReplaceFile in two steps, for several files that are to be replaced together: Prepare checks
 // the target and writes the new file under its temporary name, Commit renames it into place (or,
-// in the fallback, writes the target in place: the bytes must then stay valid until Commit). A
+// in the fallback, writes the target in place: the bytes must stay valid until Commit). A
 // prepared file that is never committed is removed when the object goes.
 class FileReplacement {
  public:

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "rom/rom_write.h"
 
 bool SessionBackups::BeforeWrite(const std::string& romPath, bool changedByOthers, std::string* error,

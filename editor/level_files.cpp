@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "core/file_io.h"
+#include "core/same_file.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
@@ -53,6 +54,10 @@ int MirkApp::ExportLevel(bool batch, int index) {
   uint8_t bytes[kLevelFileSize];
   ExportLevelRecord(document.Levels().Level(source), bytes);
   std::string error;
+  if (!CheckOutputIsNoInput(FileSystemPath(path), {document.Path()}, &error)) {
+    ShowFileError("Unable to save exported level.", path, error + "; nothing was written", frame);
+    return 1;
+  }
   if (ReplaceFile(FileSystemPath(path), bytes, sizeof bytes, &error) != ReplaceResult::Written) {
     ShowFileError("Unable to save exported level.", path, error, frame);
     return 1;

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "core/file_io.h"
+#include "core/same_file.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
@@ -54,12 +55,16 @@ int MirkApp::CreatePatch() {
     return 1;
   }
 
+  std::string error;
+  if (!CheckOutputIsNoInput(FileSystemPath(patchPath), {FileSystemPath(original), document.Path()}, &error)) {
+    ShowFileError("Unable to write the patch.", patchPath, error + "; nothing was written", frame);
+    return 1;
+  }
   PatchBytes source, target, patch;
   if (!ReadPatchInput(FileSystemPath(original), original, &source, frame) ||
       !ReadPatchInput(document.Path(), RomPath(), &target, frame)) {
     return 1;
   }
-  std::string error;
   if (::CreatePatch(format, source, target, &patch, &error) != PatchStatus::Ok) {
     ShowError("Cannot create the patch: " + wxString::FromUTF8(error) + ".", frame);
     return 1;

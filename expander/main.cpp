@@ -4,7 +4,8 @@
 //   Brimmer <srcfile>     writes <srcfile> with ".nes" replaced by "_expanded.nes"
 //
 // Each failure prints its one line on standard output, and the file and the system's reason on
-// standard error.
+// standard error. An existing output that differs from the new image is first copied into its
+// backups ("NAME_expanded.nes backups/"); when that cannot be done, nothing is written.
 
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "core/file_io.h"
 #include "core/message_text.h"
+#include "core/rom_backup.h"
 #include "expanded_image.h"
 
 namespace {
@@ -48,6 +50,12 @@ int main(int argc, char* argv[]) {
 
   const std::string outputPath = ExpandedFileName(sourcePath);
   const std::vector<uint8_t> image = ExpandImage(source);
+  // An earlier expansion that was edited since is kept in its backups, as mirk keeps a ROM's.
+  std::string backupPath, warning;
+  if (!BackupBeforeReplacing(outputPath, image.data(), image.size(), &backupPath, &error, &warning)) {
+    return Fail("Unable to write expanded ROM file.", outputPath, error + "; nothing was written");
+  }
+  if (!warning.empty()) std::fprintf(stderr, "Brimmer: warning: %s\n", EscapeForMessage(warning).c_str());
   switch (ReplaceFile(outputPath, image.data(), image.size(), &error)) {
     case ReplaceResult::Written:
       return kExitWritten;

@@ -168,7 +168,12 @@ PatchStatus ApplyIpsPatch(const PatchBytes& source, const PatchBytes& patch, Pat
                   "the patch writes past 16 MiB (up to byte " + std::to_string(offset + size) +
                       "); no ROM it could be meant for is that large");
     }
-    if (offset + size > result.size() && size > 0) result.resize(offset + size, 0);
+    if (size == 0) {
+      // A run of length 0 writes nothing, and does not lengthen the file to its offset either.
+      at += 3;
+      continue;
+    }
+    if (offset + size > result.size()) result.resize(offset + size, 0);
     const auto write = result.begin() + static_cast<std::ptrdiff_t>(offset);
     if (rle) {
       std::fill_n(write, size, patch[at + 2]);

@@ -21,8 +21,10 @@ cmake --build build-asan-gui -j "$(nproc)" --target gui_tests
     ctest --output-on-failure -R '^gui_tests$')
 
 # Every fuzz target briefly, after replaying the inputs of earlier findings: a crash that comes
-# back fails here. Longer runs are for people: bash scripts/fuzz.sh [SECONDS].
-bash scripts/fuzz.sh 5
+# back fails here. A fixed number of executions with a fixed seed from the kept inputs and the
+# seed corpus, so that every run of this script checks the same inputs. Open-ended fuzzing is for
+# people: bash scripts/fuzz.sh [SECONDS].
+bash scripts/fuzz.sh --runs 2000
 
 cd build
 ctest --output-on-failure -j "$(nproc)"

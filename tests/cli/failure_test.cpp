@@ -175,4 +175,59 @@ TEST_F(MirkFailures, ANewlineInANameCannotForgeAMessageLine) {
   EXPECT_EQ(usage.err.rfind("mirk: unknown option --bogus\\nmirk: ok\n", 0), 0u) << usage.err;
 }
 
+// An output that is one of the command's inputs, by its own name, through a symbolic link or
+// as a hard link, is refused before anything is written, whatever the command.
+TEST_F(MirkFailures, AnOutputThatIsAnInputIsRefused) {
+  WriteFileBytes(Path("levels.bin"), Bytes(20450, 0).data(), 20450);
+  ASSERT_EQ(RunMirk({"decode", Path("demo.nes"), Path("levels.bin")}).exitStatus, 0);
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("levels.bin"), Path("hack.ips")}).exitStatus, 0);
+  ASSERT_EQ(::symlink("demo.nes", Path("link.png").c_str()), 0);
+  ASSERT_EQ(::symlink("levels.bin", Path("levels link.bin").c_str()), 0);
+  ASSERT_EQ(::link(romPath.c_str(), Path("hard.ips").c_str()), 0);
+  ASSERT_EQ(::mkdir(Path("Levels").c_str(), 0755), 0);
+  ASSERT_EQ(::link(romPath.c_str(), Path("Levels/Level 7.mirk").c_str()), 0);
+  const std::vector<std::string> names{"Levels/Level 7.mirk", "demo.nes", "hack.ips", "hard.ips", "levels.bin"};
+  std::vector<Bytes> before;
+  for (const std::string& name : names) before.push_back(ReadFileBytes(Path(name)));
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* output;
+    const char* input;
+  } cases[] = {
+      {"ExportByItsName", {"export", romPath, "--level", "7", "--out", romPath}, "demo.nes", "demo.nes"},
+      {"ExportAllIntoAHardLink", {"export", romPath, "--all", "--dir", Path("Levels")}, "Levels/Level 7.mirk", "demo.nes"},
+      {"RenderThroughALink", {"render", romPath, "--level", "1", "--out", Path("link.png")}, "link.png", "demo.nes"},
+      {"RenderAll", {"render", romPath, "--all", "--out", romPath}, "demo.nes", "demo.nes"},
+      {"Sheet", {"sheet", romPath, "--out", Path("link.png")}, "link.png", "demo.nes"},
+      {"Decode", {"decode", romPath, romPath}, "demo.nes", "demo.nes"},
+      {"EncodeThroughALink", {"encode", Path("levels.bin"), Path("levels link.bin")}, "levels link.bin", "levels.bin"},
+      {"PatchCreateIntoAHardLink", {"patch", "create", romPath, Path("levels.bin"), Path("hard.ips")}, "hard.ips", "demo.nes"},
+      {"PatchApplyIntoThePatch", {"patch", "apply", romPath, Path("hack.ips"), Path("hack.ips")}, "hack.ips", "hack.ips"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = RunMirk(c.args);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "mirk: " + Path(c.output) + ": cannot write (it is the same file as the input \"" +
+                           Path(c.input) + "\"); nothing was written\n");
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(ReadFileBytes(Path(names[i])) == before[i]) << names[i];
+  }
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"Levels", "demo.nes", "hack.ips", "hard.ips",
+                                                              "levels link.bin", "levels.bin", "link.png"}));
+}
+
+// /dev/stdout in a pipeline names the pipe through a link of /proc that names no path.
+TEST_F(MirkFailures, AnOutputThatIsAPipeIsCalledOne) {
+  RunOptions options;
+  options.timeoutSeconds = 60;
+  const ProgramRun run = RunProgram(
+      "bash", {"-o", "pipefail", "-c", "\"$0\" sheet \"$1\" --out /dev/stdout | cat", BuiltProgram("mirk"), romPath},
+      options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mirk: /dev/stdout: cannot write (it is a pipe)\n");
+}
+
 }  // namespace

@@ -18,7 +18,7 @@
 #include "level/level_file.h"
 #include "level/level_ops.h"
 #include "render/tile_pixels.h"
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
 #include "tests/support/files.h"
@@ -89,7 +89,7 @@ TEST_P(LevelRuns, SaveTheLevelsAsTheModelOperationLeavesThem) {
   }
   const std::string backups = BackupFolderOf(romPath);
   if (written && GetParam().backup) {
-    const std::vector<std::string> entries = FolderEntries(backups);
+    const std::vector<std::string> entries = BackupEntries(backups);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(ReadFileBytes(backups + "/" + entries[0]), rom);
   } else {

@@ -1,11 +1,14 @@
-// mirk patch and the backups of mirk import, run as a user runs them.
+// mirk patch and the backups of mirk import and mirk demo, run as a user runs them.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/rom_backup.h"
 #include "demo/demo_rom.h"
 #include "level/level_file.h"
 #include "tests/support/files.h"
@@ -104,6 +107,85 @@ TEST_F(MirkPatch, AFailedWriteLeavesNoPatch) {
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "edited.nes"}));
 }
 
+// A patch of more than 32 MiB names that limit only, not the 16 MiB of the files patched.
+TEST_F(MirkPatch, APatchTooLargeNamesTheLimitOfPatches) {
+  Write("huge.ips", {'P', 'A', 'T', 'C', 'H'});
+  ASSERT_EQ(::truncate(Path("huge.ips").c_str(), 32 * 1024 * 1024 + 1), 0);
+  const ProgramRun run = RunMirk({"patch", "apply", Path("demo.nes"), Path("huge.ips"), Path("out.nes")});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "mirk: " + Path("huge.ips") + ": larger than 33554432 bytes, the largest patch read\n");
+  EXPECT_FALSE(FileExists(Path("out.nes")));
+}
+
+// Applied into the ROM itself, the result replaces the ROM after a backup, as mirk import writes.
+TEST_F(MirkPatch, ApplyingIntoTheRomBacksItUpFirst) {
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("edited.nes"), Path("hack.bps")}).exitStatus, 0);
+  ::symlink("demo.nes", Path("link.nes").c_str());
+  const ProgramRun run = RunMirk({"patch", "apply", Path("demo.nes"), Path("hack.bps"), Path("link.nes")});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == edited);
+  const std::vector<std::string> backups = BackupEntries(Path("demo.nes backups"));
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == original);
+}
+
+// mirk run as "nobody", a user whom permissions bind.
+ProgramRun RunMirkAsNobody(const std::vector<std::string>& arguments, RunOptions options = {}) {
+  std::vector<std::string> command{"--reuid=65534", "--regid=65534", "--clear-groups", BuiltProgram("mirk")};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  options.timeoutSeconds = 60;
+  return RunProgram("setpriv", command, options);
+}
+
+// The user's own ROM in a folder of someone else's: a ROM the user may not write is refused as
+// mirk import refuses it, and a rewrite in place that fails part-way (a file-size limit, as a
+// full disk) leaves the ROM as it was.
+TEST_F(MirkPatch, ApplyingIntoTheRomLeavesItAsItWasWhereItCannotBeWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the ROM to another user";
+  Bytes grown = original;
+  grown.resize(original.size() + 16384, 0x5A);
+  Write("grown.nes", grown);
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("grown.nes"), Path("grow.ips")}).exitStatus, 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(Path("demo.nes").c_str(), 65534, 65534), 0);
+  const struct {
+    const char* name;
+    mode_t mode;
+    std::vector<std::string> extra;
+    const char* fault;
+  } cases[] = {
+      {"ReadOnly", 0444, {"--no-backup"}, ": cannot write (Permission denied); nothing was written\n"},
+      {"NoBackupFolder", 0644, {}, ": cannot create the backup folder \""},
+      {"FileSizeLimit", 0644, {"--no-backup"}, ": cannot write (File too large)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod(Path("demo.nes").c_str(), c.mode), 0);
+    std::vector<std::string> args{"patch", "apply", Path("demo.nes"), Path("grow.ips"), Path("demo.nes")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProgramRun run = RunMirkAsNobody(args, FileSizeLimited(32768));
+    if (run.exitStatus == 127 || run.exitStatus == -1) GTEST_SKIP() << "no user whom permissions bind: " << run.err;
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind("mirk: " + Path("demo.nes") + c.fault, 0), 0u) << run.err;
+    EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == original);
+  }
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"demo.nes", "edited.nes", "grow.ips", "grown.nes"}));
+}
+
+// mirk demo over an earlier file keeps a copy of it, unless it holds the demo ROM already.
+TEST_F(MirkPatch, DemoOverAnEditedFileBacksItUpFirst) {
+  ASSERT_EQ(RunMirk({"demo", Path("demo.nes")}).exitStatus, 0);
+  EXPECT_FALSE(FileExists(Path("demo.nes backups")));
+  Write("demo.nes", edited);
+  const ProgramRun run = RunMirk({"demo", Path("demo.nes")});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes")) == original);
+  const std::vector<std::string> backups = BackupEntries(Path("demo.nes backups"));
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == edited);
+}
+
 // mirk import takes a backup of the ROM before writing into it.
 class MirkImportBackup : public MirkPatch {
  protected:
@@ -124,11 +206,28 @@ TEST_F(MirkImportBackup, CopiesTheRomAsItWasBesideIt) {
   const ProgramRun run = Import();
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
-  const std::vector<std::string> backups = FolderEntries(Path("demo.nes backups"));
+  const std::vector<std::string> backups = BackupEntries(Path("demo.nes backups"));
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].rfind("demo ", 0), 0u) << backups[0];
   EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == original);
   EXPECT_FALSE(ReadFileBytes(Path("demo.nes")) == original) << "the import was saved";
+}
+
+// ROMs whose names leave no room for " backups" or the time (228 to 255 bytes) are backed up
+// under shortened names.
+TEST_F(MirkImportBackup, RomsOfTheLongestNamesAreBackedUp) {
+  for (const std::size_t length : {std::size_t{228}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'r') + ".nes";
+    Write(name, original);
+    const ProgramRun run = RunMirk({"import", Path(name), "--level", "1", Path("one.mirk")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(ReadFileBytes(Path(name)) == original) << "the import was saved";
+    const std::string backups = BackupFolderOf(Path(name));
+    const std::vector<std::string> kept = BackupEntries(backups);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(backups + "/" + kept[0]) == original);
+  }
 }
 
 TEST_F(MirkImportBackup, NoBackupWritesWithoutOne) {

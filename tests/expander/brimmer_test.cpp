@@ -212,16 +212,26 @@ TEST_F(ExpanderTest, ArgumentsAfterTheSourceAreIgnored) {
   EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes", "other.nes"}));
 }
 
-TEST_F(ExpanderTest, AnEarlierOutputIsReplacedWhole) {
+// An earlier output that differs (an expanded ROM edited since) is kept in its backups first, as
+// mirk keeps a ROM's; one that holds the new image already is not copied.
+TEST_F(ExpanderTest, AnEarlierOutputIsReplacedWholeAfterABackup) {
   const std::vector<uint8_t> source = PatternBytes(kSourceSize);
+  const std::vector<uint8_t> edited(kExpandedSize + 9000, 0xEE);
   WriteBytes(folder_ / "game.nes", source);
-  WriteBytes(folder_ / "game_expanded.nes", std::vector<uint8_t>(kExpandedSize + 9000, 0xEE));
+  WriteBytes(folder_ / "game_expanded.nes", edited);
 
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    EXPECT_EQ(RunProgram(kBrimmer, {(folder_ / "game.nes").string()}).exitStatus, 0);
+    const ProgramRun result = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out + result.err, "");
     ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "game_expanded.nes"));
-    EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes"}));
+    EXPECT_EQ(FolderEntries(folder_),
+              (std::set<std::string>{"game.nes", "game_expanded.nes", "game_expanded.nes backups"}));
+    const std::string backups = (folder_ / "game_expanded.nes backups").string();
+    const std::vector<std::string> kept = BackupEntries(backups);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(backups + "/" + kept[0]), edited);
   }
 }
 

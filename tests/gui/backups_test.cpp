@@ -7,7 +7,7 @@
 
 #include "editor/rom_saving.h"
 #include "gui_support.h"
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "saving_support.h"
 
 namespace {
@@ -26,13 +26,14 @@ class BackupsTest : public EditorTest {
 
   wxString BackupFolder() const { return wxString::FromUTF8(BackupFolderOf(FileSystemPath(rom))); }
 
-  // The files in the ROM's backup folder, oldest first; none when there is no folder.
+  // The backups in the ROM's backup folder, oldest first; none when there is no folder.
   std::vector<wxString> Backups() const {
     std::vector<wxString> names;
     if (!wxFileName::DirExists(BackupFolder())) return names;
     wxDir dir(BackupFolder());
     wxString name;
     for (bool found = dir.GetFirst(&name); found; found = dir.GetNext(&name)) {
+      if (name == kBackupOrderFile) continue;
       names.push_back(wxFileName(BackupFolder(), name).GetFullPath());
     }
     std::sort(names.begin(), names.end());

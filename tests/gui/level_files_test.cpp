@@ -187,6 +187,42 @@ TEST_F(LevelFilesTest, UnreadableAndUnwritableFilesAreReported) {
   EXPECT_TRUE(wxFileName::DirExists(folder));
 }
 
+// An export whose file is the loaded ROM under another name (a symbolic or a hard link) is
+// refused with its reason, and the ROM stays as it is: Export Level, Export All Levels and Create
+// Patch alike.
+TEST_F(LevelFilesTest, ExportsIntoTheRomItselfAreRefused) {
+  const std::string rom = App().Document().Path();
+  const Bytes before = ReadFileBytes(rom);
+  ASSERT_EQ(::symlink(rom.c_str(), "link.mirk"), 0);
+  ASSERT_EQ(::symlink(rom.c_str(), "link.bps"), 0);
+  ASSERT_TRUE(wxFileName::Mkdir("Levels"));
+  ASSERT_EQ(::link(rom.c_str(), "Levels/Level 1.mirk"), 0);
+  WriteFileBytes(std::string("unmodified.nes"), before);
+  const struct {
+    const char* name;
+    int command;
+    std::vector<wxString> answers;
+    const char* message;
+  } cases[] = {
+      {"ExportLevel", kIdExportLevel, {PathInTestFolder("link.mirk")}, "Unable to save exported level.\n\n"},
+      {"ExportAllLevels", kIdExportAllLevels, {}, "Unable to save exported level.\n\n"},
+      {"CreatePatch", kIdCreatePatch, {PathInTestFolder("unmodified.nes"), PathInTestFolder("link.bps")},
+       "Unable to write the patch.\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSelectorAnswers answers(c.answers);
+    ShownMessage shown;
+    wxTEST_DIALOG(SendCommand(c.command), ExpectMessageBox(wxID_OK, &shown));
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_TRUE(shown.message.StartsWith(c.message)) << shown.message;
+    EXPECT_NE(shown.message.Find("it is the same file as the input"), wxNOT_FOUND) << shown.message;
+    EXPECT_EQ(ReadFileBytes(rom), before);
+  }
+  wxArrayString entries;
+  EXPECT_EQ(wxDir::GetAllFiles("Levels", &entries, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
+}
+
 using NoRomLevelFilesTest = EditorTest;
 
 TEST_F(NoRomLevelFilesTest, CommandsDoNothingWithoutARom) {

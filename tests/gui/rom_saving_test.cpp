@@ -14,7 +14,7 @@
 
 #include "core/file_io.h"
 #include "gui_support.h"
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "rom/rom_write.h"
 #include "saving_support.h"
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/rom_backup.h"
+
 ScratchFolder::ScratchFolder() {
   char name[] = "/tmp/mirk-test-XXXXXX";
   if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a scratch folder");
@@ -68,4 +70,10 @@ std::vector<std::string> FolderEntries(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> BackupEntries(const std::string& folder) {
+  std::vector<std::string> entries = FolderEntries(folder);
+  entries.erase(std::remove(entries.begin(), entries.end(), std::string(kBackupOrderFile)), entries.end());
+  return entries;
 }

@@ -33,3 +33,5 @@ void WriteFileText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 // Names of the entries of a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& path);
+// Names of the backups in a backup folder, sorted: its entries without the record of their order.
+std::vector<std::string> BackupEntries(const std::string& folder);

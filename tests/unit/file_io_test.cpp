@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +46,8 @@ ino_t Inode(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+constexpr uid_t kNobody = 65534;
+
 // Runs `body` as a user whom permissions bind: in a child process as "nobody" when the tests run
 // as root (as in CI), else in this process. Returns the body's result, or -1 when no such user
 // can be had.
@@ -51,7 +55,6 @@ int AsUserBoundByPermissions(const std::function<int()>& body) {
   if (::geteuid() != 0) return body();
   const pid_t child = ::fork();
   if (child == 0) {
-    constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(255);
     _exit(body());
   }
@@ -189,6 +192,118 @@ TEST_F(FileIoTest, AFolderThatTakesNoNewFileFallsBackToWritingInPlace) {
   EXPECT_EQ(refused, static_cast<int>(ReplaceResult::CannotCreate));
   EXPECT_EQ(Read(readOnly), Bytes(10, 8));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"read-only.mirk", "writable.mirk"}));
+}
+
+// A tmpfs of `bytes` mounted on `path` for one test, where the system lets the tests mount one
+// (as root, in CI); unmounted when the object goes.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& path, std::size_t bytes) : path_(path) {
+    fs::create_directory(path);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+  // Fills the file system with a file of root's until only about `left` bytes are free.
+  void FillLeaving(std::size_t left) {
+    const fs::path filler = path_ / "filler";
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::vector<char> block(4096, 0);
+      while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      }
+    }
+    fs::resize_file(filler, fs::file_size(filler) - std::min<std::uintmax_t>(left, fs::file_size(filler)));
+  }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+// A rewrite in place that fails part-way puts the old bytes back: a ROM of another user's in a
+// folder that user may not write, replaced by a longer image, on a full disk and past a
+// file-size limit (ulimit -f), as any program that replaces files would.
+TEST_F(FileIoTest, ARewriteInPlaceThatFailsPartWayLeavesTheFileAsItWas) {
+  const Bytes old = [] {
+    Bytes bytes(24592);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    return bytes;
+  }();
+  const Bytes longer(40976, 0xA5);
+  SmallFileSystem small(folder / "small", 64 * 1024);
+  const struct {
+    const char* name;
+    fs::path rom;
+    rlim_t fileSizeLimit;
+    const char* reason;
+  } cases[] = {{"FullDisk", folder / "small" / "rom.nes", RLIM_INFINITY, "(No space left on device)"},
+               {"FileSizeLimit", folder / "rom.nes", 32768, "(File too large)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fileSizeLimit == RLIM_INFINITY && !small.mounted()) {
+      std::printf("no tmpfs can be mounted here: the full disk is not tried\n");
+      continue;
+    }
+    Write(c.rom, old);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(c.rom.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(c.rom.c_str(), 0644), 0);
+    if (c.fileSizeLimit == RLIM_INFINITY) small.FillLeaving(8192);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const ino_t inode = Inode(c.rom);
+
+    const int outcome = AsUserBoundByPermissions([&] {
+      IgnoreFileSizeSignal();
+      const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+      if (c.fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      std::string fault;
+      const ReplaceResult result = ReplaceFile(c.rom.string(), longer.data(), longer.size(), &fault);
+      if (result != ReplaceResult::CannotWrite) return 4 + static_cast<int>(result);
+      return fault == std::string("cannot write ") + c.reason ? 0 : 2;
+    });
+    if (outcome < 0) GTEST_SKIP() << "no user whom file permissions bind";
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(Read(c.rom), old);
+    EXPECT_EQ(Inode(c.rom), inode);
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"rom.nes", "small"}));
+}
+
+// Another user's file that everyone may write, in a sticky folder such as /tmp: the folder takes
+// a new file, but it may not be renamed over that one.
+TEST_F(FileIoTest, AnotherUsersWritableFileInAStickyFolderIsRewrittenInPlace) {
+  const fs::path shared = folder / "shared.png";
+  Write(shared, Bytes(5000, 1));
+  ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  const ino_t inode = Inode(shared);
+  const Bytes bytes(300, 2);
+  const int result = AsUserBoundByPermissions([&] {
+    std::string fault;
+    return static_cast<int>(ReplaceFile(shared.string(), bytes.data(), bytes.size(), &fault));
+  });
+  if (result < 0) GTEST_SKIP() << "no user whom file permissions bind";
+  EXPECT_EQ(result, static_cast<int>(ReplaceResult::Written));
+  EXPECT_EQ(Read(shared), bytes);
+  EXPECT_EQ(Inode(shared), inode);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"shared.png"});
+}
+
+// /dev/stdout in a pipeline names the pipe through a link of /proc that names no path.
+TEST_F(FileIoTest, AnOutputThatIsAPipeIsCalledOne) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+  EXPECT_EQ(Replace(path, Bytes(10, 1)), ReplaceResult::CannotCreate);
+  EXPECT_EQ(error, "cannot write (it is a pipe)");
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 // Opening never waits (a named pipe without a writer would block for ever) and takes only

@@ -216,6 +216,31 @@ TEST(IpsPatch, TruncationNeverLengthensAndOtherBytesAfterEofAreRefused) {
   EXPECT_NE(error.find("follow \"EOF\""), std::string::npos) << error;
 }
 
+// A run record of length 0 past the file's end once moved an iterator beyond the result (the
+// first row is the fuzzer's finding, kept in tests/fuzz/regressions/patch_apply/, whose later
+// record is cut short).
+TEST(IpsPatch, ARunOfLengthZeroWritesNothing) {
+  const struct {
+    const char* name;
+    PatchBytes source;
+    std::string patch;
+    PatchStatus status;
+  } cases[] = {
+      {"FuzzerFinding", {},
+       std::string("PATCH=\xEC\x00\x00\x00\x00\x00\xFD\x25\xA7\xFD\x24\xF2\x50\xEB\x00\x00\x0F\x00\xFD\xA7", 26),
+       PatchStatus::Damaged},
+      {"PastTheEndOfAnEmptyFile", {}, std::string("PATCH\x3D\xEC\x00\x00\x00\x00\x00xEOF", 16), PatchStatus::Ok},
+      {"InsideTheFile", Filled(10, 1), std::string("PATCH\x00\x00\x04\x00\x00\x00\x00xEOF", 16), PatchStatus::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PatchBytes result{0xEE};
+    std::string error;
+    EXPECT_EQ(ApplyPatch(c.source, Text(c.patch), &result, &error), c.status) << error;
+    EXPECT_EQ(result, c.status == PatchStatus::Ok ? c.source : PatchBytes{0xEE});
+  }
+}
+
 TEST(BpsPatch, IdenticalFilesNeedOneSourceRead) {
   const PatchBytes source = Filled(1000, 1);
   // magic, three sizes (1000 takes two bytes), one SourceRead of 1000 (two bytes), three CRCs

@@ -1,11 +1,15 @@
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "core/file_io.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -59,11 +63,113 @@ TEST_F(RomBackup, KeepsTheLatestTenAndLeavesOtherFilesAlone) {
     made.push_back(fs::path(Backup()).filename().string());
   }
   std::vector<std::string> expected(made.begin() + 1, made.end());  // the eleventh removed the first
+  expected.push_back(kBackupOrderFile);
   expected.push_back("notes.txt");
   expected.push_back("other 2026-01-01T00-00-00.000000Z.nes");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(backups.string()), expected);
   EXPECT_EQ(ReadFileBytes((backups / made.back()).string()), contents);
+}
+
+TEST_F(RomBackup, AFileUnchangedSinceItsLatestBackupIsNotCopiedAgain) {
+  const std::string first = Backup();
+  EXPECT_EQ(Backup(), first);
+  contents.push_back(1);
+  WriteFileBytes(rom, contents);
+  const std::string second = Backup();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Backup(), second);
+  EXPECT_EQ(FolderEntries((folder / "demo.nes backups").string()).size(), 3u);  // two and the record
+}
+
+// Backups named by a clock that was ahead (or copied in from elsewhere) count as made before
+// the ones this program made and recorded, whatever their names say: a backup made now never
+// pushes out one made just before it.
+TEST_F(RomBackup, PruningGoesByTheOrderTheBackupsWereMadeNotByTheirNames) {
+  const fs::path backups = folder / "demo.nes backups";
+  fs::create_directories(backups);
+  std::vector<std::string> future;
+  for (int i = 0; i < 10; ++i) {
+    future.push_back("demo 2031-01-01T00-00-0" + std::to_string(i) + ".000000Z.nes");
+    WriteFileText((backups / future.back()).string(), "future " + std::to_string(i));
+  }
+  std::vector<std::string> made;
+  for (int i = 0; i < 3; ++i) {
+    contents.push_back(static_cast<uint8_t>(i));
+    WriteFileBytes(rom, contents);
+    made.push_back(fs::path(Backup()).filename().string());
+  }
+  std::vector<std::string> expected(future.begin() + 3, future.end());
+  expected.insert(expected.end(), made.begin(), made.end());
+  expected.push_back(kBackupOrderFile);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(backups.string()), expected);
+
+  // Made with the clock set back: still the newest, and the recorded ones keep their order.
+  for (int i = 0; i < 9; ++i) {
+    contents.push_back(static_cast<uint8_t>(10 + i));
+    WriteFileBytes(rom, contents);
+    made.push_back(fs::path(Backup()).filename().string());
+  }
+  EXPECT_EQ(FolderEntries(backups.string()).size(), 11u);
+  for (std::size_t i = 2; i < made.size(); ++i) EXPECT_TRUE(fs::exists(backups / made[i])) << made[i];
+  EXPECT_FALSE(fs::exists(backups / made[1]));
+}
+
+// Names of up to 255 bytes can be opened, so their files can be backed up: the folder's name and
+// the backups' names are shortened to fit, and two long names alike in their first bytes keep
+// apart.
+TEST_F(RomBackup, LongNamesAreShortenedToFit) {
+  for (const std::size_t length : {std::size_t{227}, std::size_t{228}, std::size_t{248}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    for (const char last : {'a', 'b'}) {
+      const std::string name = std::string(length - 7, 'r') + "\xC3\xA9" + last + ".nes";
+      ASSERT_EQ(name.size(), length);
+      rom = (folder / name).string();
+      WriteFileBytes(rom, contents);
+      const std::string first = Backup();
+      contents.push_back(static_cast<uint8_t>(last));
+      WriteFileBytes(rom, contents);
+      const std::string second = Backup();
+      ASSERT_NE(first, second);
+      const fs::path backups = BackupFolderOf(rom);
+      EXPECT_LE(backups.filename().string().size(), 255u);
+      EXPECT_EQ(fs::path(second).parent_path(), backups);
+      EXPECT_EQ(ReadFileBytes(second), contents);
+      EXPECT_EQ(FolderEntries(backups.string()).size(), 3u);
+      EXPECT_EQ(fs::path(second).extension(), ".nes");
+    }
+  }
+}
+
+// Two programs backing up the same ROM at once, each pruning: neither may report a backup the
+// other removed as one it could not remove.
+TEST_F(RomBackup, ABackupRemovedByAnotherProgramAtTheSameTimeIsNoFault) {
+  constexpr int kPrograms = 4;
+  std::vector<pid_t> children;
+  for (int program = 0; program < kPrograms; ++program) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int faults = 0;
+      for (int i = 0; i < 25; ++i) {
+        Bytes own = contents;
+        own.push_back(static_cast<uint8_t>(program));
+        own.push_back(static_cast<uint8_t>(i));
+        const std::string copy = (folder / ("rom" + std::to_string(program))).string();
+        WriteFileBytes(copy, own);
+        fs::rename(copy, rom);
+        std::string path, error, warning;
+        if (!BackupRom(rom, &path, &error, &warning) || !warning.empty()) ++faults;
+      }
+      _exit(faults == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 TEST_F(RomBackup, AFileInTheWayOfTheFolderRefusesTheBackup) {
@@ -72,6 +178,24 @@ TEST_F(RomBackup, AFileInTheWayOfTheFolderRefusesTheBackup) {
   EXPECT_FALSE(BackupRom(rom, &path, &error, &warning));
   EXPECT_NE(error.find("a file of that name is in the way"), std::string::npos) << error;
   EXPECT_NE(error.find("demo.nes backups"), std::string::npos) << error;
+}
+
+TEST_F(RomBackup, AFailedBackupLeavesNoFolderBehind) {
+  // A file-size limit of 0 lets the folder be made, but not the backup in it.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    IgnoreFileSizeSignal();
+    const rlimit none{0, 0};
+    std::string path, error, warning;
+    _exit(::setrlimit(RLIMIT_FSIZE, &none) == 0 && !BackupRom(rom, &path, &error, &warning) &&
+                  error.find("File too large") != std::string::npos
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(FolderEntries(folder.string()), std::vector<std::string>{"demo.nes"});
 }
 
 TEST_F(RomBackup, AMissingRomIsNotBackedUp) {
