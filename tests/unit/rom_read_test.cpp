@@ -99,16 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Streams the decoder reads to their last bit, longer than any the encoder writes, in an
 // expanded ROM's region of 16,384 bytes: loading decodes them in full.
-struct LongStreamCase {
-  const char* name;
-  std::size_t bytes;
-  corpus::LongRow row;
-};
-
-class LongStreamTest : public testing::TestWithParam<LongStreamCase> {};
+class LongStreamTest : public testing::TestWithParam<corpus::LongStreamCase> {};
 
 TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
-  const LongStreamCase& c = GetParam();
+  const corpus::LongStreamCase& c = GetParam();
   const std::vector<uint8_t> stream = corpus::LongStream(c.bytes, c.row);
   const std::vector<uint8_t> rom = corpus::RomWithStream(stream);
   const std::string path = testing::TempDir() + "rom_read_long_" + c.name;
@@ -128,15 +122,8 @@ TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
   EXPECT_NE(cut->Level(49).singleY, 13);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, LongStreamTest,
-    testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"OneByteShortOfTheLongestEncoding", 8131, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"OneByteBeyondTheLongestEncoding", 8133, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"TwelveThousandBytes", 12000, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"FillsTheExpandedRegion", 16384, corpus::LongRow::OverlongRuns}),
-    [](const testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, LongStreamTest, testing::ValuesIn(corpus::kLongStreamCases),
+                         corpus::LongStreamCaseName());
 
 TEST(ReadRomRegionsErrors, FailsWithTheReason) {
   const std::string folder = testing::TempDir() + "rom_read_folder.nes";
