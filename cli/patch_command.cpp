@@ -3,21 +3,14 @@
 #include "cli/commands.h"
 #include "core/file_io.h"
 #include "patch/patch.h"
+#include "patch/patch_input.h"
 
 namespace {
 
-// A file a patch is made from or applied to, at most 16 MiB.
 int ReadInput(const std::string& path, std::size_t maxBytes, PatchBytes* bytes) {
   std::string error;
-  switch (ReadWholeFile(path, maxBytes, bytes, &error)) {
-    case ReadResult::Ok:
-      return kExitOk;
-    case ReadResult::TooLarge:
-      return ReportFailure(path, error + "; patches cover files of up to 16 MiB");
-    case ReadResult::Failed:
-      break;
-  }
-  return ReportFailure(path, error);
+  if (!ReadPatchInput(path, maxBytes, bytes, &error)) return ReportFailure(path, error);
+  return kExitOk;
 }
 
 int WriteOutput(const std::string& path, const PatchBytes& bytes) {
