@@ -1,0 +1,8 @@
+# The sources of mirk_rom, one list for its library and the fuzz build (tests/fuzz/).
+set(MIRK_ROM_SOURCES
+  rom_backup.cpp
+  rom_offsets.cpp
+  rom_read.cpp
+  rom_write.cpp
+)
+list(TRANSFORM MIRK_ROM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
