@@ -12,6 +12,7 @@
 #include "core/rom_backup.h"
 #include "core/same_file.h"
 #include "patch/patch.h"
+#include "patch/patch_input.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ enum class Input { File, Patch };
 int ReadInput(const std::string& path, Input kind, PatchBytes* bytes) {
   std::string error;
   const std::size_t maxBytes = kind == Input::File ? kMaxPatchedFileSize : kMaxPatchFileSize;
-  switch (ReadWholeFile(path, maxBytes, bytes, &error)) {
-    case ReadResult::Ok:
-      return kExitOk;
-    case ReadResult::TooLarge:
-      return ReportFailure(path, error + (kind == Input::File ? "; patches cover files of up to 16 MiB"
-                                                               : ", the largest patch read"));
-    case ReadResult::Failed:
-      break;
-  }
-  return ReportFailure(path, error);
+  if (!ReadPatchInput(path, maxBytes, bytes, &error)) return ReportFailure(path, error);
+  return kExitOk;
 }
 
 // Before the patched ROM is written over the ROM itself, as mirk import writes into a ROM: a ROM

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "level/level_set.h"
+#include "render/tile_pixels.h"
 
 class LevelDocument;
 class TileSheet;
@@ -23,7 +24,7 @@ class wxPaintEvent;
 // step of the document's history.
 class MirkMap : public wxWindow {
  public:
-  static constexpr int kCellSize = 16;
+  static constexpr int kCellSize = kBlockSize;
   static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224
 
   // Shows and paints the levels of `document`, drawn with `tiles`.

@@ -12,22 +12,15 @@
 #include "editor/error_boxes.h"
 #include "editor/rom_saving.h"
 #include "patch/patch.h"
+#include "patch/patch_input.h"
 
 namespace {
 
 // Reads a ROM the patch is made from (`path` as the file system spells it, `shown` as the user
 // sees it); tells the user and returns false when it cannot.
-bool ReadPatchInput(const std::string& path, const wxString& shown, PatchBytes* bytes, wxWindow* parent) {
+bool ReadPatchRom(const std::string& path, const wxString& shown, PatchBytes* bytes, wxWindow* parent) {
   std::string error;
-  switch (ReadWholeFile(path, kMaxPatchedFileSize, bytes, &error)) {
-    case ReadResult::Ok:
-      return true;
-    case ReadResult::TooLarge:
-      error += "; patches cover files of up to 16 MiB";
-      break;
-    case ReadResult::Failed:
-      break;
-  }
+  if (ReadPatchInput(path, kMaxPatchedFileSize, bytes, &error)) return true;
   ShowFileError("Cannot read a ROM for the patch.", shown, error, parent);
   return false;
 }
@@ -61,8 +54,8 @@ int MirkApp::CreatePatch() {
     return 1;
   }
   PatchBytes source, target, patch;
-  if (!ReadPatchInput(FileSystemPath(original), original, &source, frame) ||
-      !ReadPatchInput(document.Path(), RomPath(), &target, frame)) {
+  if (!ReadPatchRom(FileSystemPath(original), original, &source, frame) ||
+      !ReadPatchRom(document.Path(), RomPath(), &target, frame)) {
     return 1;
   }
   if (::CreatePatch(format, source, target, &patch, &error) != PatchStatus::Ok) {

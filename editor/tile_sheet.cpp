@@ -46,7 +46,7 @@ void TileSheet::Clear() {
 
 void TileSheet::DrawBlock(int32_t kind, wxDC& dc, int32_t cellX, int32_t cellY, int zoomed) const {
   if (!sheetDC) return;
-  const int size = zoomed ? 32 : 16;
+  const int size = zoomed ? kZoomedBlockSize : kBlockSize;
   wxMemoryDC* source = zoomed ? zoomDC.get() : sheetDC.get();
   dc.Blit(cellX * size, cellY * size, size, size, source, kind * size, 0, wxCOPY, false);
 }

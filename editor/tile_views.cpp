@@ -6,10 +6,9 @@
 #include "document/level_document.h"
 #include "editor/mirk_app.h"
 #include "editor/tile_sheet.h"
+#include "render/tile_pixels.h"
 
 namespace {
-
-constexpr int kBlockSize = 32;
 
 void FillWithWorkspace(wxDC& dc) {
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
@@ -29,7 +28,7 @@ MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size,
                          const LevelDocument& document_, const TileSheet& tiles_)
     : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  SetClientSize(kBlockSize * kCellKinds, kBlockSize);
+  SetClientSize(kZoomedBlockSize * kCellKinds, kZoomedBlockSize);
   SetMinSize(GetSize());
 }
 
@@ -44,7 +43,7 @@ void MirkTileset::OnPaint(wxPaintEvent&) {
 
 void MirkTileset::OnPick(wxMouseEvent& event) {
   // Only the horizontal position counts; anything outside the ten blocks picks kind 0.
-  int kind = event.GetPosition().x / kBlockSize;
+  int kind = event.GetPosition().x / kZoomedBlockSize;
   if (kind < 0 || kind > kCellKinds - 1) kind = 0;
   wxGetApp().SetCurrentTile(kind);
 }
@@ -57,7 +56,7 @@ MirkSelWnd::MirkSelWnd(wxWindow* parent, wxWindowID id, const wxSize& size,
                        const LevelDocument& document_, const TileSheet& tiles_)
     : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  SetClientSize(kBlockSize, kBlockSize);
+  SetClientSize(kZoomedBlockSize, kZoomedBlockSize);
   SetMinSize(GetSize());
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rom/rom_offsets.h"  // the two layouts only: nothing of it is linked
+#include "core/rom_layouts.h"
 
 // The game as shipped is an iNES file with one 16 KB PRG bank and one 8 KB CHR bank. The
 // expanded image puts a new 16 KB PRG bank first, holding the level data, and moves everything

@@ -24,8 +24,8 @@ class MemorySource : public ByteSource {
   std::size_t size_;
 };
 
-// Most-significant-bit-first reader over a ByteSource. Past the source's end it reads 0 bits
-// without end, as the bit stream does past its buffer.
+// Most-significant-bit-first reader over a ByteSource, the one way level data is read. Past the
+// source's end it reads 0 bits without end, as if the region were followed by zeros.
 class BitReader {
  public:
   explicit BitReader(ByteSource& source) : source_(source) {}

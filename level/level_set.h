@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct BitStream;
+class BitStream;
 class ByteSource;
 
 constexpr int kLevelCount = 50;

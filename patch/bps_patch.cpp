@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "patch/changed_stretches.h"
+
 namespace {
 
 constexpr std::size_t kMagicSize = 4;
@@ -127,9 +129,9 @@ void WriteSpan(const PatchBytes& target, std::size_t end, BpsWriter* writer) {
   writer->TargetRead(end);
 }
 
-bool Differs(const PatchBytes& source, const PatchBytes& target, std::size_t i) {
-  return i >= source.size() || source[i] != target[i];
-}
+// A gap of unchanged bytes inside a stretch costs its bytes in the TargetRead; splitting the
+// stretch there costs a SourceRead of the gap and the header of a second TargetRead.
+bool TakeInGap(std::size_t gap) { return gap < NumberSize(static_cast<uint64_t>(gap - 1) << 2) + 1; }
 
 void PutCrc(PatchBytes* out, uint32_t crc) {
   for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(crc >> shift));
@@ -210,32 +212,13 @@ PatchBytes MakeBpsPatch(const PatchBytes& source, const PatchBytes& target) {
   writer.Number(source.size());
   writer.Number(target.size());
   writer.Number(0);  // no metadata
-  const std::size_t size = target.size();
-  std::size_t i = 0;
-  while (i < size) {
-    if (!Differs(source, target, i)) {
-      ++i;
-      continue;
-    }
-    // A stretch of changed bytes, taking in gaps of unchanged bytes that cost less than the
-    // SourceRead and the TargetRead header splitting it would.
-    std::size_t end = i + 1;
-    for (;;) {
-      while (end < size && Differs(source, target, end)) ++end;
-      std::size_t next = end;
-      while (next < size && next - end < kLongestMergedGap && !Differs(source, target, next)) ++next;
-      const std::size_t gap = next - end;
-      if (next == size || !Differs(source, target, next) ||
-          gap >= NumberSize(static_cast<uint64_t>(gap - 1) << 2) + 1) {
-        break;
-      }
-      end = next;
-    }
-    writer.SourceRead(i);
+  ChangedStretches stretches(source, target, kLongestMergedGap, TakeInGap);
+  std::size_t start = 0, end = 0;
+  while (stretches.Next(&start, &end)) {
+    writer.SourceRead(start);
     WriteSpan(target, end, &writer);
-    i = end;
   }
-  writer.SourceRead(size);
+  writer.SourceRead(target.size());
   PutCrc(&out, Crc32(source.data(), source.size()));
   PutCrc(&out, Crc32(target.data(), target.size()));
   PutCrc(&out, Crc32(out.data(), out.size()));

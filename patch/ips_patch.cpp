@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "patch/changed_stretches.h"
+
 namespace {
 
 constexpr std::size_t kMagicSize = 5;
@@ -86,9 +88,8 @@ void WriteSpan(const PatchBytes& target, std::size_t start, std::size_t end, Ips
   writer->Write(literalStart, end, false);
 }
 
-bool Differs(const PatchBytes& source, const PatchBytes& target, std::size_t i) {
-  return i >= source.size() || source[i] != target[i];
-}
+// A gap of equal bytes shorter than a record header costs less inside a record than splitting it.
+bool TakeInGap(std::size_t gap) { return gap < kRecordHeaderSize; }
 
 PatchStatus Fail(PatchStatus status, std::string* error, const std::string& text) {
   *error = text;
@@ -100,26 +101,9 @@ PatchStatus Fail(PatchStatus status, std::string* error, const std::string& text
 PatchBytes MakeIpsPatch(const PatchBytes& source, const PatchBytes& target) {
   PatchBytes out(kIpsMagic, kIpsMagic + kMagicSize);
   IpsWriter writer(target, &out);
-  const std::size_t size = target.size();
-  std::size_t i = 0;
-  while (i < size) {
-    if (!Differs(source, target, i)) {
-      ++i;
-      continue;
-    }
-    // A stretch of differing bytes, taking in gaps of equal bytes shorter than a record header.
-    const std::size_t start = i;
-    std::size_t end = i + 1;
-    for (;;) {
-      while (end < size && Differs(source, target, end)) ++end;
-      std::size_t next = end;
-      while (next < size && next - end < kRecordHeaderSize && !Differs(source, target, next)) ++next;
-      if (next == size || next - end >= kRecordHeaderSize) break;
-      end = next;
-    }
-    WriteSpan(target, start, end, &writer);
-    i = end;
-  }
+  ChangedStretches stretches(source, target, kRecordHeaderSize, TakeInGap);
+  std::size_t start = 0, end = 0;
+  while (stretches.Next(&start, &end)) WriteSpan(target, start, end, &writer);
   out.insert(out.end(), {'E', 'O', 'F'});
   if (target.size() < source.size()) Put24(&out, target.size());
   return out;

@@ -1,9 +1,9 @@
 #pragma once
 
 // IPS and BPS patches: the difference between an unmodified ROM and an edited one, in the two
-// formats people share hacks in. Plain C++ (and zlib's crc32 for BPS); reading and writing the
-// files is the caller's. Errors come back as a status and a short lowercase text that the caller
-// prefixes with the file's name.
+// formats people share hacks in. Plain C++ (and zlib's crc32 for BPS); the files are read
+// through patch_input.h and written by the caller. Errors come back as a status and a short
+// lowercase text that the caller prefixes with the file's name.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "level/level_set.h"
 #include "render/indexed_image.h"
+#include "render/tile_pixels.h"
 #include "rom/rom_read.h"
 
-// The map view's size: 28 x 14 cells of 16 x 16 pixels.
-constexpr int kBlockSize = 16;
+// The map view's size: 28 x 14 cells of one block each.
 constexpr int kMapWidth = kColumns * kBlockSize;  // 448
 constexpr int kMapHeight = kRows * kBlockSize;    // 224
 

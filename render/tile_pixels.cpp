@@ -45,7 +45,8 @@ void DecodeSheetPixels(const uint8_t* chr, const uint8_t* pal, uint8_t* rgb) {
 void ZoomSheetPixels(const uint8_t* rgb, uint8_t* zoomed) {
   for (int y = 0; y < kZoomHeight; ++y) {
     for (int x = 0; x < kZoomWidth; ++x) {
-      std::memcpy(zoomed + 3 * (kZoomWidth * y + x), rgb + 3 * (kSheetWidth * (y / 2) + x / 2), 3);
+      std::memcpy(zoomed + 3 * (kZoomWidth * y + x),
+                  rgb + 3 * (kSheetWidth * (y / kBlockZoom) + x / kBlockZoom), 3);
     }
   }
 }

@@ -3,9 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "level/level_set.h"
+
+// A block is 2 x 2 tiles of 8 x 8 pixels: 16 x 16 pixels in the tile sheet and as a cell of the
+// map view. The tile picker and the current-tile view show it zoomed, twice as large.
+constexpr int kBlockSize = 16;
+constexpr int kBlockZoom = 2;
+constexpr int kZoomedBlockSize = kBlockZoom * kBlockSize;  // 32
+
 // The ten blocks (one per cell kind) side by side: 16 x 16 pixels each in the normal sheet,
 // 32 x 32 in the zoomed one. Pixels are RGB, three bytes each, rows from the top without gaps.
-constexpr int kSheetWidth = 160, kSheetHeight = 16, kZoomWidth = 320, kZoomHeight = 32;
+constexpr int kSheetWidth = kCellKinds * kBlockSize, kSheetHeight = kBlockSize;           // 160 x 16
+constexpr int kZoomWidth = kCellKinds * kZoomedBlockSize, kZoomHeight = kZoomedBlockSize;  // 320 x 32
 constexpr std::size_t kChrBytes = 640, kPaletteBytes = 32;
 constexpr std::size_t kSheetPixelBytes = std::size_t{kSheetWidth} * kSheetHeight * 3;  // 7680
 constexpr std::size_t kZoomPixelBytes = std::size_t{kZoomWidth} * kZoomHeight * 3;     // 30720
@@ -21,5 +30,6 @@ extern const uint8_t kBlockPalette[10];
 // keep only their low six bits. Any input bytes make a sheet.
 void DecodeSheetPixels(const uint8_t* chr640, const uint8_t* palette32, uint8_t* rgb);
 
-// Doubles every pixel of the 160 x 16 sheet in both directions into the 320 x 32 sheet.
+// Repeats every pixel of the 160 x 16 sheet kBlockZoom times in both directions into the
+// 320 x 32 sheet.
 void ZoomSheetPixels(const uint8_t* rgb, uint8_t* zoomed);

@@ -3,19 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Byte offsets into the .nes file (its 16-byte header included) of the regions the editor edits.
-struct RomOffsets {
-  int32_t LevStrt;    // first byte of the level data region
-  int32_t LevStop;    // one past its last byte
-  int32_t Graphic;    // 640 bytes of CHR tiles
-  int32_t Palette;    // 32 palette bytes
-  int32_t TstLvlNum;  // the byte holding the level the game starts at
-};
-
-// The game's shipped layout, and the layout Brimmer writes (a 16 KB level bank after the header;
-// everything else 0x4000 further on). Brimmer takes its layout from these two as well.
-constexpr RomOffsets kOriginalOffsets{0x2A88, 0x400A, 0x5610, 0x038E, 0x0663};
-constexpr RomOffsets kExpandedOffsets{0x0010, 0x4010, 0x9610, 0x438E, 0x4663};
+#include "core/rom_layouts.h"
 
 // The two known layouts by name: the offsets dialog's buttons and mirk's --preset. A file is of a
 // layout when its iNES header counts the layout's 16 KB program banks and the file is exactly

@@ -41,13 +41,7 @@ class MirkFailures : public ::testing::Test {
   Bytes rom;
 };
 
-struct LongStreamCase {
-  const char* name;
-  std::size_t bytes;
-  corpus::LongRow row;
-};
-
-class LongStreams : public MirkFailures, public ::testing::WithParamInterface<LongStreamCase> {};
+class LongStreams : public MirkFailures, public ::testing::WithParamInterface<corpus::LongStreamCase> {};
 
 // `mirk decode` of the whole region and `mirk dump` of the ROM agree, however long the stream.
 TEST_P(LongStreams, DumpShowsWhatDecodingTheWholeRegionGives) {
@@ -69,14 +63,8 @@ TEST_P(LongStreams, DumpShowsWhatDecodingTheWholeRegionGives) {
   EXPECT_EQ(dump.out, DumpText(*levels));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mirk, LongStreams,
-    ::testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
-                      LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
-                      LongStreamCase{"Bytes8131", 8131, corpus::LongRow::OverlongRuns},
-                      LongStreamCase{"Bytes8133", 8133, corpus::LongRow::RepeatedSparseEntries},
-                      LongStreamCase{"Bytes12000", 12000, corpus::LongRow::RepeatedSparseEntries}),
-    [](const ::testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mirk, LongStreams, ::testing::ValuesIn(corpus::kLongStreamCases),
+                         corpus::LongStreamCaseName());
 
 TEST_F(MirkFailures, OutputNamesOfTheLongestLengthAreWritten) {
   const std::string longest(255, 'x');

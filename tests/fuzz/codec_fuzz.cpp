@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.shrink_to_fit();
   auto decoded = std::make_unique<LevelSet>();
   decoded->Decode(stream.data(), static_cast<int32_t>(stream.size()));
-  CheckRoundTrip(*set, *decoded, ReadRowCodings(stream.data(), static_cast<int32_t>(stream.size())));
+  CheckRoundTrip(*set, *decoded, ReadRowCodings(stream));
 
   // A buffer one byte short holds the stream's first bytes, and the total still counts them all.
   std::vector<uint8_t> shorter(stream.size() - 1, 0);

@@ -36,13 +36,7 @@ class LogText {
   wxLog* previous_;
 };
 
-struct LongStreamCase {
-  const char* name;
-  std::size_t bytes;
-  corpus::LongRow row;
-};
-
-class LongStreamLoad : public EditorTest, public testing::WithParamInterface<LongStreamCase> {};
+class LongStreamLoad : public EditorTest, public testing::WithParamInterface<corpus::LongStreamCase> {};
 
 // The editor decodes all the region gives, as `mirk decode` of the whole region does; the next
 // save therefore keeps levels 40 to 50 as they were.
@@ -58,14 +52,8 @@ TEST_P(LongStreamLoad, DecodesTheWholeRegion) {
   EXPECT_EQ(App().Document().Levels().GetCell(49, 27, 13), kKindSingleSprite);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, LongStreamLoad,
-    testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"Bytes8131", 8131, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"Bytes8133", 8133, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"Bytes12000", 12000, corpus::LongRow::RepeatedSparseEntries}),
-    [](const testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, LongStreamLoad, testing::ValuesIn(corpus::kLongStreamCases),
+                         corpus::LongStreamCaseName());
 
 // The levels are saved first, then the emulator that cannot be started is named in an "Error".
 TEST_F(FaultsTest, AnEmulatorThatCannotBeStartedIsReported) {

@@ -1,10 +1,11 @@
 #pragma once
 // Level data streams longer than any the encoder writes, which the decoder still reads to their
-// last bit: the unit, mirk and editor tests check that loading a ROM decodes all of them.
-// Toolkit-free and header-only.
+// last bit: the unit, mirk and editor tests check, case by case of one table, that loading a ROM
+// decodes all of them. Toolkit-free and header-only.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "level/bit_stream.h"
@@ -79,5 +80,32 @@ inline std::vector<uint8_t> RomWithStream(const std::vector<uint8_t>& stream) {
   for (std::size_t i = 0; i < stream.size(); ++i) rom[static_cast<std::size_t>(o.LevStrt) + i] = stream[i];
   return rom;
 }
+
+struct LongStreamCase {
+  const char* name;
+  std::size_t bytes;
+  LongRow row;
+};
+
+// Each row kind one byte either side of the longest stream the encoder can write, well beyond it,
+// and filling the whole region of an expanded ROM.
+inline constexpr LongStreamCase kLongStreamCases[] = {
+    {"RepeatedSparseEntries", 9860, LongRow::RepeatedSparseEntries},
+    {"OverlongRuns", 9860, LongRow::OverlongRuns},
+    {"SparseOneByteShortOfTheLongestEncoding", kLongestStreamBytes - 1, LongRow::RepeatedSparseEntries},
+    {"RunsOneByteShortOfTheLongestEncoding", kLongestStreamBytes - 1, LongRow::OverlongRuns},
+    {"SparseOneByteBeyondTheLongestEncoding", kLongestStreamBytes + 1, LongRow::RepeatedSparseEntries},
+    {"RunsOneByteBeyondTheLongestEncoding", kLongestStreamBytes + 1, LongRow::OverlongRuns},
+    {"SparseTwelveThousandBytes", 12000, LongRow::RepeatedSparseEntries},
+    {"RunsFillingTheExpandedRegion", kExpandedOffsets.LevStop - kExpandedOffsets.LevStrt, LongRow::OverlongRuns},
+};
+
+// The test name of a case, for INSTANTIATE_TEST_SUITE_P.
+struct LongStreamCaseName {
+  template <typename ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    return info.param.name;
+  }
+};
 
 }  // namespace corpus

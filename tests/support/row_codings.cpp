@@ -1,10 +1,11 @@
 #include "tests/support/row_codings.h"
 
-#include "level/bit_stream.h"
+#include "level/bit_reader.h"
 
-std::vector<RowCoding> ReadRowCodings(uint8_t* data, int32_t length) {
+std::vector<RowCoding> ReadRowCodings(const std::vector<uint8_t>& stream) {
   std::vector<RowCoding> rows;
-  BitStream in(data, length);
+  MemorySource source(stream.data(), stream.size());
+  BitReader in(source);
   for (int l = 0; l < kLevelCount; ++l) {
     for (int y = 0; y < kRows; ++y) {
       RowCoding row;

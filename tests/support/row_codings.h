@@ -15,7 +15,7 @@ struct RowCoding {
 };
 
 // The codings of the 50 levels' rows, level by level, top row first (kLevelCount * kRows).
-std::vector<RowCoding> ReadRowCodings(uint8_t* data, int32_t length);
+std::vector<RowCoding> ReadRowCodings(const std::vector<uint8_t>& stream);
 
 bool IsSpriteCell(const LevelRecord& level, int x, int y);
 

@@ -328,7 +328,7 @@ TEST(LevelCodecProperty, DecodingWhatEncodeWroteGivesBackTheLevels) {
       ASSERT_EQ(std::memcmp(counted.Record(0), levels.Record(0), kLevelSetSize), 0);
     }
     buffer.resize((bits + 7) / 8);
-    const std::vector<RowCoding> codings = ReadRowCodings(buffer.data(), static_cast<int32_t>(buffer.size()));
+    const std::vector<RowCoding> codings = ReadRowCodings(buffer);
     LevelSet decoded;
     decoded.Decode(buffer.data(), static_cast<int32_t>(buffer.size()));
     for (int l = 0; l < kLevelCount; ++l) {

@@ -7,11 +7,14 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "demo/demo_rom.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_write.h"
 #include "patch/bps_patch.h"
+#include "patch/changed_stretches.h"
 #include "patch/ips_patch.h"
 
 namespace {
@@ -158,6 +161,42 @@ std::vector<IpsRecord> IpsRecords(const PatchBytes& patch) {
     records.push_back(record);
   }
   return records;
+}
+
+// The scan both writers share, over a 20-byte original: gaps up to longestGap bytes are looked at,
+// the rule takes them in or not, and bytes beyond the original's end are always changed.
+TEST(ChangedStretches, JoinsTheGapsItsRuleTakesIn) {
+  using Stretches = std::vector<std::pair<std::size_t, std::size_t>>;
+  const auto belowThree = [](std::size_t gap) { return gap < 3; };
+  const auto onlyOne = [](std::size_t gap) { return gap == 1; };
+  const PatchBytes original = Filled(20, 5);
+  PatchBytes longer = original;
+  longer.insert(longer.end(), {1, 2, 3});
+  const struct {
+    const char* name;
+    PatchBytes modified;
+    std::size_t longestGap;
+    ChangedStretches::GapRule rule;
+    Stretches expected;
+  } cases[] = {
+      {"unchanged", original, 3, belowThree, {}},
+      {"gap below the bound joins", Changed(original, {4, 7, 10}), 3, belowThree, {{4, 11}}},
+      {"gap at the bound splits", Changed(original, {4, 8}), 3, belowThree, {{4, 5}, {8, 9}}},
+      {"gap beyond the bound splits", Changed(original, {4, 15}), 3, [](std::size_t) { return true; },
+       {{4, 5}, {15, 16}}},
+      {"rule splits within the bound", Changed(original, {4, 6, 9}), 8, onlyOne, {{4, 7}, {9, 10}}},
+      {"unchanged bytes at the end stay out", Changed(original, {0, 18}), 3, belowThree, {{0, 1}, {18, 19}}},
+      {"bytes beyond the original", longer, 3, belowThree, {{20, 23}}},
+      {"gap before the bytes beyond", Changed(longer, {18}), 3, belowThree, {{18, 23}}},
+      {"shortened", PatchBytes(original.begin(), original.begin() + 12), 3, belowThree, {}},
+  };
+  for (const auto& c : cases) {
+    ChangedStretches scan(original, c.modified, c.longestGap, c.rule);
+    Stretches found;
+    std::size_t start = 0, end = 0;
+    while (scan.Next(&start, &end)) found.emplace_back(start, end);
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
 }
 
 TEST(IpsPatch, HoldsOnlyTheChangedBytes) {

@@ -101,16 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Streams the decoder reads to their last bit, longer than any the encoder writes, in an
 // expanded ROM's region of 16,384 bytes: loading decodes them in full.
-struct LongStreamCase {
-  const char* name;
-  std::size_t bytes;
-  corpus::LongRow row;
-};
-
-class LongStreamTest : public testing::TestWithParam<LongStreamCase> {};
+class LongStreamTest : public testing::TestWithParam<corpus::LongStreamCase> {};
 
 TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
-  const LongStreamCase& c = GetParam();
+  const corpus::LongStreamCase& c = GetParam();
   const std::vector<uint8_t> stream = corpus::LongStream(c.bytes, c.row);
   const std::vector<uint8_t> rom = corpus::RomWithStream(stream);
   ScratchFolder scratch;
@@ -130,15 +124,8 @@ TEST_P(LongStreamTest, LoadingDecodesTheWholeRegion) {
   EXPECT_NE(cut->Level(49).singleY, 13);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, LongStreamTest,
-    testing::Values(LongStreamCase{"RepeatedSparseEntries", 9860, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"OverlongRuns", 9860, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"OneByteShortOfTheLongestEncoding", 8131, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"OneByteBeyondTheLongestEncoding", 8133, corpus::LongRow::OverlongRuns},
-                    LongStreamCase{"TwelveThousandBytes", 12000, corpus::LongRow::RepeatedSparseEntries},
-                    LongStreamCase{"FillsTheExpandedRegion", 16384, corpus::LongRow::OverlongRuns}),
-    [](const testing::TestParamInfo<LongStreamCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, LongStreamTest, testing::ValuesIn(corpus::kLongStreamCases),
+                         corpus::LongStreamCaseName());
 
 TEST(ReadRomRegionsErrors, FailsWithTheReason) {
   ScratchFolder scratch;

@@ -1,0 +1,9 @@
+# The sources of mirk_core, one list for its library and the fuzz build (tests/fuzz/).
+set(MIRK_CORE_SOURCES
+  file_io.cpp
+  file_stamp.cpp
+  message_text.cpp
+  rom_backup.cpp
+  same_file.cpp
+)
+list(TRANSFORM MIRK_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

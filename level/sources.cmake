@@ -1,0 +1,10 @@
+# The sources of mirk_level, one list for its library and the fuzz build (tests/fuzz/).
+set(MIRK_LEVEL_SOURCES
+  bit_reader.cpp
+  bit_stream.cpp
+  level_check.cpp
+  level_file.cpp
+  level_ops.cpp
+  level_set.cpp
+)
+list(TRANSFORM MIRK_LEVEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

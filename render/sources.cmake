@@ -1,0 +1,10 @@
+# The sources of mirk_render, one list for its library and the fuzz build (tests/fuzz/).
+set(MIRK_RENDER_SOURCES
+  deflate_stream.cpp
+  indexed_image.cpp
+  level_overview.cpp
+  level_picture.cpp
+  png_file.cpp
+  tile_pixels.cpp
+)
+list(TRANSFORM MIRK_RENDER_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

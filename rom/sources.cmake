@@ -1,0 +1,9 @@
+# The sources of mirk_rom, one list for its library and the fuzz build (tests/fuzz/).
+set(MIRK_ROM_SOURCES
+  rom_lock.cpp
+  rom_offsets.cpp
+  rom_read.cpp
+  rom_save.cpp
+  rom_write.cpp
+)
+list(TRANSFORM MIRK_ROM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
