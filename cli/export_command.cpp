@@ -21,9 +21,11 @@ bool IsTmxName(const std::string& path) {
   return ending == ".tmx";
 }
 
+// The maps, like pictures, are made again from the ROM by running the command again: they are
+// not waited for until they reach the disk (which would cost most of the export's time).
 int WriteTiledFiles(const std::vector<FileToWrite>& files) {
   std::string failedFile, error;
-  if (!ReplaceFilesTogether(files, &failedFile, &error)) return ReportFailure(failedFile, error);
+  if (!ReplaceFilesTogether(files, &failedFile, &error, FlushToDisk::No)) return ReportFailure(failedFile, error);
   return kExitOk;
 }
 

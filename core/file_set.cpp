@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/file_io.h"
 
 namespace {
 
@@ -13,14 +12,15 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* failedFile, std::string* error) {
+bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* failedFile, std::string* error,
+                          FlushToDisk flush) {
   // Every file is checked and written under its temporary name before the first one replaces
   // anything: a folder or a link to one in a file's place stops the run with no file replaced.
   std::vector<std::unique_ptr<FileReplacement>> staged;
   staged.reserve(files.size());
   for (const FileToWrite& file : files) {
     staged.push_back(std::make_unique<FileReplacement>());
-    if (staged.back()->Prepare(file.path, file.bytes.data(), file.bytes.size(), error) != ReplaceResult::Written) {
+    if (staged.back()->Prepare(file.path, file.bytes.data(), file.bytes.size(), error, flush) != ReplaceResult::Written) {
       *failedFile = file.path;
       return false;  // the files written so far are removed with `staged`
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
+
 struct FileToWrite {
   std::string path;
   std::vector<uint8_t> bytes;
@@ -15,5 +17,6 @@ struct FileToWrite {
 // then renames them all into place, in the order given. False with the path and the fault of
 // the file that failed; the temporary files are then removed and no file was replaced. Should a
 // rename still fail, the fault says which files (by their names without the folder) were
-// replaced before it.
-bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* failedFile, std::string* error);
+// replaced before it. `flush` as for ReplaceFile.
+bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* failedFile, std::string* error,
+                          FlushToDisk flush = FlushToDisk::Yes);

@@ -28,7 +28,8 @@ int TiledExchange::ExportLevel(int level) {
   const std::vector<FileToWrite> files = TiledLevelFiles(
       document.Levels(), SheetImage(document.Chr(), document.Palette()), level, FileSystemPath(path));
   std::string failedFile, error;
-  if (!ReplaceFilesTogether(files, &failedFile, &error)) {
+  // Made again from the levels at any time, like mirk's pictures: not waited for until on disk.
+  if (!ReplaceFilesTogether(files, &failedFile, &error, FlushToDisk::No)) {
     ShowFileError("Unable to export the level to Tiled.", wxString(failedFile.c_str(), *wxConvFileName), error,
                   parent);
     return 1;

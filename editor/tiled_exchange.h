@@ -8,7 +8,7 @@ class wxWindow;
 // into the level. The file selectors and the "Error" boxes have `parent` as their parent.
 class TiledExchange {
  public:
-  TiledExchange(LevelDocument& document, wxWindow* parent) : document(document), parent(parent) {}
+  TiledExchange(LevelDocument& document_, wxWindow* parent_) : document(document_), parent(parent_) {}
 
   // Asks for the map's name and writes the map, the tileset and the picture, all of them or
   // none. 0 when written; 1 without a ROM, when cancelled or when a file could not be written.

@@ -138,12 +138,19 @@ bool ReadTilesets(const pugi::xml_node& map, const TilesetLoader& loadTileset, s
   return true;
 }
 
-// The tile layers of the map, also those inside group layers.
-void CollectTileLayers(const pugi::xml_node& parent, std::vector<pugi::xml_node>* layers) {
-  for (const pugi::xml_node child : parent.children()) {
-    if (std::strcmp(child.name(), "layer") == 0) layers->push_back(child);
-    if (std::strcmp(child.name(), "group") == 0) CollectTileLayers(child, layers);
+// The tile layers of the map, also those inside group layers, however deeply nested (walked
+// without recursion: a hostile file may nest groups a hundred thousand deep).
+std::vector<pugi::xml_node> TileLayers(const pugi::xml_node& map) {
+  std::vector<pugi::xml_node> layers, parents{map};
+  while (!parents.empty()) {
+    const pugi::xml_node parent = parents.back();
+    parents.pop_back();
+    for (const pugi::xml_node child : parent.children()) {
+      if (std::strcmp(child.name(), "layer") == 0) layers.push_back(child);
+      if (std::strcmp(child.name(), "group") == 0) parents.push_back(child);
+    }
   }
+  return layers;
 }
 
 bool ReadLayerGids(const pugi::xml_node& layer, std::vector<uint32_t>* gids, std::string* error) {
@@ -237,8 +244,7 @@ bool ParseTmxLevel(const uint8_t* bytes, std::size_t size, const TilesetLoader& 
     return false;
   }
   if (!HasSize(map, "the map", error)) return false;
-  std::vector<pugi::xml_node> layers;
-  CollectTileLayers(map, &layers);
+  const std::vector<pugi::xml_node> layers = TileLayers(map);
   if (layers.size() != 1) {
     *error = layers.empty() ? "the map has no tile layer"
                             : "the map has " + std::to_string(layers.size()) + " tile layers; a level is one";

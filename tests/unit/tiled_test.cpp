@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                          "<properties><property name=\"note\" value=\"x\"/></properties></object></objectgroup>"
                          "<imagelayer id=\"4\" name=\"sky\"/>"),
                 ""},
+        TmxCase{"LayerDeepInsideGroups",
+                [] {
+                  std::string open, close;
+                  for (int i = 0; i < 50000; ++i) {
+                    open += "<group>";
+                    close += "</group>";
+                  }
+                  const std::string layered = Replaced(kOurMap, " <layer id=\"1\"", open + "<layer id=\"1\"");
+                  return Replaced(layered, "</layer>", "</layer>" + close);
+                }(),
+                ""},
         TmxCase{"EmptyCellsReadAsKindZero",
                 WithData("<data encoding=\"csv\">" +
                          Csv([] {
