@@ -6,21 +6,43 @@
 #include "cli/level_folder.h"
 #include "cli/rom_source.h"
 #include "core/file_io.h"
+#include "core/file_set.h"
 #include "level/level_file.h"
+#include "render/level_picture.h"
+#include "tiled/tiled_export.h"
 
 namespace {
+
+// An output whose name ends in ".tmx" (in any letter case) is a Tiled map.
+bool IsTmxName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ending == ".tmx";
+}
+
+// The maps, like pictures, are made again from the ROM by running the command again: they are
+// not waited for until they reach the disk (which would cost most of the export's time).
+int WriteTiledFiles(const std::vector<FileToWrite>& files) {
+  std::string failedFile, error;
+  if (!ReplaceFilesTogether(files, &failedFile, &error, FlushToDisk::No)) return ReportFailure(failedFile, error);
+  return kExitOk;
+}
 
 int RunExport(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--out", "--dir"}), {"--all"}, &parsed, &error)) {
+  if (!ParseArguments(args, WithOffsetOptions({"--level", "--out", "--dir", "--tmx"}), {"--all"}, &parsed,
+                      &error)) {
     return ReportUsageError(error);
   }
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
-  const bool all = has("--all");
-  if (parsed.positional.size() != 1 ||
-      (all ? has("--level") || has("--out") || !has("--dir") : !has("--level") || !has("--out") || has("--dir"))) {
-    return ReportUsageError("give ROM --level N --out FILE.mirk, or ROM --all --dir DIR");
+  const bool tmx = has("--tmx");
+  const bool all = has("--all") || tmx;
+  if (parsed.positional.size() != 1 || (tmx && has("--dir")) ||
+      (all ? has("--level") || has("--out") || !(has("--dir") || tmx)
+           : !has("--level") || !has("--out") || has("--dir"))) {
+    return ReportUsageError("give ROM --level N --out FILE.mirk|FILE.tmx, ROM --all --dir DIR, or ROM --tmx DIR");
   }
   int index = 0;
   if (!all && !LevelIndexFromText(parsed.options["--level"], &index)) {
@@ -38,6 +60,14 @@ int RunExport(const Arguments& args) {
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
+  if (tmx) {
+    const LevelFolder folder(parsed.options["--tmx"]);
+    if (!folder.Check(&error)) return ReportFailure(folder.path, error);
+    return WriteTiledFiles(TiledFolderFiles(rom->levels, SheetImage(rom->regions), folder.path));
+  }
+  if (!all && IsTmxName(parsed.options["--out"])) {
+    return WriteTiledFiles(TiledLevelFiles(rom->levels, SheetImage(rom->regions), index, parsed.options["--out"]));
+  }
   if (!all) {
     uint8_t bytes[kLevelFileSize];
     ExportLevelRecord(rom->levels.Level(index), bytes);
@@ -64,12 +94,20 @@ const Command kExportCommand = {
     "export", "write levels into the editor's level files",
     "Usage: mirk export ROM --level N --out FILE.mirk [--preset original|expanded | --offsets LIST]\n"
     "       mirk export ROM --all --dir DIR [--preset original|expanded | --offsets LIST]\n"
+    "       mirk export ROM --level N --out FILE.tmx [--preset original|expanded | --offsets LIST]\n"
+    "       mirk export ROM --tmx DIR [--preset original|expanded | --offsets LIST]\n"
     "\n"
     "Writes level N (1 to 50) into FILE.mirk, or every level into the folder DIR as\n"
-    "\"Level 1.mirk\" to \"Level 50.mirk\": the editor's 408-byte level files. Existing files are\n"
-    "replaced; on a failure none is.\n"
+    "\"Level 1.mirk\" to \"Level 50.mirk\": the editor's 408-byte level files. An output whose\n"
+    "name ends in .tmx is a Tiled map instead, written with the tileset \"cells.tsx\" and its\n"
+    "picture \"cells.png\" beside it; --tmx DIR writes cells.png, cells.tsx, \"Level 1.tmx\" to\n"
+    "\"Level 50.tmx\" and the Tiled world \"levels.world\" into the folder DIR. Existing files\n"
+    "are replaced; on a failure none is.\n"
     "\n"
     "Options:\n"
     "  --level N --out FILE.mirk    one level into one file\n"
-    "  --all --dir DIR              every level into the folder DIR, which must exist\n" MIRK_OFFSETS_HELP,
+    "  --all --dir DIR              every level into the folder DIR, which must exist\n"
+    "  --level N --out FILE.tmx     one level as a Tiled map\n"
+    "  --tmx DIR                    every level as Tiled maps into the folder DIR, which must exist\n"
+    MIRK_OFFSETS_HELP,
     RunExport};

@@ -7,20 +7,40 @@
 #include "cli/level_saving.h"
 #include "cli/rom_source.h"
 #include "level/level_file.h"
+#include "tiled/tiled_export.h"
+#include "tiled/tmx_reader.h"
 
 namespace {
+
+// Reads Tiled maps: "Level 1.tmx" to "Level 50.tmx" from the folder, or the one map. Every map
+// is read and checked before the ROM is touched.
+bool ReadTmxLevels(const std::string& path, bool all, std::vector<LevelGrid>* grids, std::string* failedFile,
+                   std::string* error) {
+  grids->resize(all ? kLevelCount : 1);
+  for (std::size_t i = 0; i < grids->size(); ++i) {
+    const std::string file = all ? PathIn(path, TmxFileName(static_cast<int>(i))) : path;
+    if (!ReadTmxLevel(file, &(*grids)[i], error)) {
+      *failedFile = file;
+      return false;
+    }
+  }
+  return true;
+}
 
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir"}), {"--all", "--no-backup"}, &parsed, &error)) {
+  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir", "--tmx"}), {"--all", "--no-backup"}, &parsed,
+                      &error)) {
     return ReportUsageError(error);
   }
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   const bool all = has("--all");
-  if (all ? has("--level") || !has("--dir") || parsed.positional.size() != 1
-          : !has("--level") || has("--dir") || parsed.positional.size() != 2) {
-    return ReportUsageError("give ROM --level N FILE.mirk, or ROM --all --dir DIR");
+  const bool tmx = has("--tmx");
+  if (all ? has("--level") || has("--dir") == tmx || parsed.positional.size() != 1
+          : !has("--level") || has("--dir") || parsed.positional.size() != (tmx ? 1u : 2u)) {
+    return ReportUsageError("give ROM --level N FILE.mirk, ROM --all --dir DIR, ROM --level N --tmx FILE.tmx, or "
+                            "ROM --all --tmx DIR");
   }
   int index = 0;
   if (!all && !LevelIndexFromText(parsed.options["--level"], &index)) {
@@ -32,8 +52,16 @@ int RunImport(const Arguments& args) {
 
   // Every level file is read before the ROM is touched: a missing one changes nothing.
   std::vector<std::vector<uint8_t>> files;
+  std::vector<LevelGrid> maps;
   std::string failedFile;
-  if (all) {
+  if (tmx) {
+    const std::string& path = parsed.options["--tmx"];
+    if (all) {
+      const LevelFolder folder(path);
+      if (!folder.Check(&error)) return ReportFailure(folder.path, error);
+    }
+    if (!ReadTmxLevels(path, all, &maps, &failedFile, &error)) return ReportFailure(failedFile, error);
+  } else if (all) {
     const LevelFolder folder(parsed.options["--dir"]);
     if (!folder.Check(&error)) return ReportFailure(folder.path, error);
     if (!folder.ReadAll(&files, &failedFile, &error)) return ReportFailure(failedFile, error);
@@ -52,6 +80,7 @@ int RunImport(const Arguments& args) {
     LevelRecord& record = rom->levels.Level(all ? static_cast<int>(i) : index);
     ImportLevelRecord(files[i].data(), files[i].size(), &record);
   }
+  for (std::size_t i = 0; i < maps.size(); ++i) LevelFromGrid(maps[i], &rom->levels.Level(all ? static_cast<int>(i) : index));
   return SaveLevels(*save, rom.get());
 }
 
@@ -61,10 +90,16 @@ const Command kImportCommand = {
     "import", "read the editor's level files into levels and save them into the ROM",
     "Usage: mirk import ROM --level N FILE.mirk [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "       mirk import ROM --all --dir DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk import ROM --level N --tmx FILE.tmx [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk import ROM --all --tmx DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "\n"
     "Reads the level file FILE.mirk into level N (1 to 50), or \"Level 1.mirk\" to\n"
     "\"Level 50.mirk\" from the folder DIR into every level, by the editor's import rules, then\n"
-    "saves the levels into the ROM as the editor saves them. Nothing is written when a file\n"
+    "saves the levels into the ROM as the editor saves them. With --tmx the levels come from\n"
+    "Tiled maps (\"Level 1.tmx\" to \"Level 50.tmx\" for --all) as mirk export writes them and\n"
+    "Tiled saves them; a map that is not a level of 28 x 14 cells of the ten kinds, with one\n"
+    "single sprite and one to seven group sprites, is refused with the reason. All files are\n"
+    "read and checked before anything is written. Nothing is written when a file\n"
     "cannot be read or the levels do not fit the level data region. The test level number\n"
     "byte is not touched. Before the ROM is written, a copy of it as it was goes into a folder\n"
     "beside it named after it (\"demo.nes backups\" for demo.nes), where the ten latest copies\n"
@@ -73,5 +108,7 @@ const Command kImportCommand = {
     "Options:\n"
     "  --level N FILE.mirk          one file into level N\n"
     "  --all --dir DIR              every level from the folder DIR\n"
+    "  --level N --tmx FILE.tmx     one Tiled map into level N\n"
+    "  --all --tmx DIR              every level from the Tiled maps in the folder DIR\n"
     "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
     RunImport};

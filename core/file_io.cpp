@@ -280,11 +280,14 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vec
   bytes->clear();
   if (!OpenForReading(path, &file, error)) return ReadResult::Failed;
   // One byte more than allowed tells a file that is too large from one that is just as large.
-  constexpr std::size_t kChunk = 1 << 16;
+  // The pieces grow from 4 KB to 64 KB, so that a small file costs no large buffer to clear.
+  constexpr std::size_t kLargestChunk = 1 << 16;
+  std::size_t chunk = 1 << 12;
   for (;;) {
     const std::size_t room = maxBytes + 1 - bytes->size();
     const std::size_t start = bytes->size();
-    bytes->resize(start + (room < kChunk ? room : kChunk));
+    bytes->resize(start + (room < chunk ? room : chunk));
+    if (chunk < kLargestChunk) chunk *= 2;
     std::size_t got = 0;
     if (!ReadAt(file.fd(), static_cast<int64_t>(start), bytes->data() + start, bytes->size() - start, &got, error)) {
       bytes->clear();

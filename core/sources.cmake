@@ -1,6 +1,7 @@
 # The sources of mirk_core, one list for its library and the fuzz build (tests/fuzz/).
 set(MIRK_CORE_SOURCES
   file_io.cpp
+  file_set.cpp
   file_stamp.cpp
   message_text.cpp
   rom_backup.cpp

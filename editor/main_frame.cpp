@@ -18,6 +18,7 @@
 #include "editor/path_display.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
+#include "editor/tiled_exchange.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ wxMenu* BuildLevelMenu() {
   menu->Append(kIdImportAllLevels, "&Import All Levels\tCtrl+V", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdExportAllLevels, "&Export All Levels\tCtrl+B", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
+  menu->Append(kIdImportFromTiled, L"Import from &Tiled\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdExportToTiled, L"Export t&o Tiled\u2026", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
   menu->Append(kIdCopyLevel, L"&Copy Level To\u2026", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdSwapLevels, L"S&wap With\u2026", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdMoveLevel, L"&Move To\u2026", wxEmptyString, wxITEM_NORMAL);
@@ -110,6 +114,8 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdExportLevel, MirkFrame::OnExportLevel)
   EVT_MENU(kIdImportAllLevels, MirkFrame::OnImportAllLevels)
   EVT_MENU(kIdExportAllLevels, MirkFrame::OnExportAllLevels)
+  EVT_MENU(kIdImportFromTiled, MirkFrame::OnImportFromTiled)
+  EVT_MENU(kIdExportToTiled, MirkFrame::OnExportToTiled)
   EVT_MENU(kIdSaveTestLevelNumber, MirkFrame::OnToggleSaveTestLevelNumber)
   EVT_MENU(kIdOffsetDlgAtStart, MirkFrame::OnToggleOffsetDlgAtStart)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
@@ -366,6 +372,12 @@ void MirkFrame::OnExportAllLevels(wxCommandEvent&) {
   for (int index = 0; index < levelCount && wxGetApp().ExportLevel(true, index) == 0; ++index) {
   }
 }
+
+void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
+  if (TiledExchange(document, this).ImportLevel(currentLevel) == 0) RefreshMap();
+}
+
+void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
   wxGetApp().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);

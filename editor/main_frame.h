@@ -48,6 +48,8 @@ enum MirkId {
   kIdMoveLevel = 33,
   kIdClearLevel = 34,
   kIdAllLevels = 35,
+  kIdImportFromTiled = 36,
+  kIdExportToTiled = 37,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -98,6 +100,8 @@ class MirkFrame : public wxFrame {
   void OnExportLevel(wxCommandEvent& event);
   void OnImportAllLevels(wxCommandEvent& event);
   void OnExportAllLevels(wxCommandEvent& event);
+  void OnImportFromTiled(wxCommandEvent& event);
+  void OnExportToTiled(wxCommandEvent& event);
   void OnToggleSaveTestLevelNumber(wxCommandEvent& event);
   void OnToggleOffsetDlgAtStart(wxCommandEvent& event);
   void OnSelectEmulator(wxCommandEvent& event);

@@ -4,6 +4,7 @@ set(MIRK_LEVEL_SOURCES
   bit_stream.cpp
   level_check.cpp
   level_file.cpp
+  level_grid.cpp
   level_ops.cpp
   level_set.cpp
 )

@@ -5,9 +5,11 @@
 
 #include "render/tile_pixels.h"
 
-IndexedImage SheetImage(const RomRegions& regions) {
+IndexedImage SheetImage(const RomRegions& regions) { return SheetImage(regions.chr, regions.palette); }
+
+IndexedImage SheetImage(const uint8_t* chr640, const uint8_t* palette32) {
   uint8_t rgb[kSheetPixelBytes];
-  DecodeSheetPixels(regions.chr, regions.palette, rgb);
+  DecodeSheetPixels(chr640, palette32, rgb);
   IndexedImage sheet;
   sheet.width = kSheetWidth;
   sheet.height = kSheetHeight;

@@ -11,6 +11,8 @@ constexpr int kMapHeight = kRows * kBlockSize;    // 224
 
 // The 160 x 16 tile sheet of the ROM's CHR and palette regions: the ten blocks in kind order.
 IndexedImage SheetImage(const RomRegions& regions);
+// The same from the 640 CHR bytes and the 32 palette bytes.
+IndexedImage SheetImage(const uint8_t* chr640, const uint8_t* palette32);
 
 // Draws the level as the editor's map view does, with its top left corner at (left, top) of
 // target, which shares the sheet's palette: in every cell the block of the kind the cell shows,

@@ -88,6 +88,8 @@ std::vector<uint8_t> PackedRows(const IndexedImage& image, int depth, std::size_
   return rows;
 }
 
+}  // namespace
+
 std::vector<uint8_t> EncodePng(const IndexedImage& image) {
   const int depth = BitDepthFor(image.palette.size());
   std::vector<uint8_t> header;
@@ -109,8 +111,6 @@ std::vector<uint8_t> EncodePng(const IndexedImage& image) {
   AppendChunk(&png, "IEND", {});
   return png;
 }
-
-}  // namespace
 
 bool WritePngFile(const std::string& path, const IndexedImage& image, std::string* error) {
   const std::vector<uint8_t> png = EncodePng(image);

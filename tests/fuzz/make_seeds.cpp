@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "level/level_grid.h"
 #include "level/level_set.h"
 #include "patch/patch.h"
+#include "tests/support/tiled_data.h"
+#include "tiled/tiled_export.h"
 
 namespace fs = std::filesystem;
 
@@ -232,5 +235,29 @@ int main(int argc, char** argv) {
   n = 0;
   for (const std::string& file : files)
     WriteSeed(config, "file_" + std::to_string(n++), std::vector<uint8_t>(file.begin(), file.end()));
+
+  // Tiled maps as mirk writes them and in the other layer formats Tiled writes; one with the
+  // tileset embedded, one followed (after a NUL byte) by its external tileset.
+  const fs::path tmx = root / "tmx";
+  const auto bytesOf = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  FillPatterns(*set, 5);
+  for (int l = 0; l < 3; ++l) {
+    const LevelGrid grid = ShownGrid(*set, l);
+    const std::string map = TmxMapText(grid, l);
+    WriteSeed(tmx, "map_" + std::to_string(l), bytesOf(map));
+    std::vector<uint32_t> gids;
+    for (const auto& row : grid)
+      for (uint8_t kind : row) gids.push_back(kind + 1u);
+    const std::size_t data = map.find("<data"), end = map.find("</data>") + 7;
+    for (const std::string compression : {"", "zlib", "gzip"}) {
+      const std::string base64 = map.substr(0, data) + Base64DataOfGids(compression, gids) + map.substr(end);
+      WriteSeed(tmx, "base64_" + compression + std::to_string(l), bytesOf(base64));
+    }
+  }
+  std::string embedded = TilesetText();
+  embedded = embedded.substr(embedded.find("<tileset")).replace(0, 9, "<tileset firstgid=\"1\" ");
+  const std::string map = TmxMapText(ShownGrid(*set, 3), 3);
+  WriteSeed(tmx, "embedded", bytesOf(ReplacedOnce(map, "<tileset firstgid=\"1\" source=\"cells.tsx\"/>", embedded)));
+  WriteSeed(tmx, "with_tileset", bytesOf(map + std::string(1, '\0') + TilesetText()));
   return 0;
 }

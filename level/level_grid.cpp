@@ -1,0 +1,67 @@
+#include "level/level_grid.h"
+
+LevelGrid ShownGrid(const LevelSet& levels, int level) {
+  LevelGrid grid;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kColumns; ++x) grid[y][x] = levels.GetCell(level, x, y);
+  return grid;
+}
+
+std::string DescribeGridFault(const LevelGrid& grid) {
+  int singles = 0, groups = 0;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      const int kind = grid[y][x];
+      if (kind >= kCellKinds) {
+        return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds kind " + std::to_string(kind) +
+               ", not 0 to 9";
+      }
+      singles += kind == kKindSingleSprite;
+      groups += kind == kKindGroupSprite;
+    }
+  }
+  if (singles != 1) {
+    return singles == 0 ? "the level has no single sprite (kind 9); it needs exactly one"
+                        : "the level has " + std::to_string(singles) +
+                              " single sprites (kind 9); it needs exactly one";
+  }
+  if (groups == 0) return "the level has no group sprite (kind 8); it needs one to seven";
+  if (groups > kMaxGroupSprites) {
+    return "the level has " + std::to_string(groups) + " group sprites (kind 8); it allows at most seven";
+  }
+  return "";
+}
+
+std::string LevelFromGrid(const LevelGrid& grid, LevelRecord* record) {
+  std::string fault = DescribeGridFault(grid);
+  if (!fault.empty()) return fault;
+  LevelRecord level = *record;
+  bool placed[kRows][kColumns] = {};
+  level.groupCount = 0;
+  const auto place = [&level, &placed](int x, int y) {
+    level.groupX[level.groupCount] = static_cast<uint8_t>(x);
+    level.groupY[level.groupCount] = static_cast<uint8_t>(y);
+    ++level.groupCount;
+    placed[y][x] = true;
+  };
+  const int oldCount = record->groupCount <= kMaxGroupSprites ? record->groupCount : 0;
+  for (int i = 0; i < oldCount; ++i) {
+    const int x = record->groupX[i], y = record->groupY[i];
+    if (x < kColumns && y < kRows && grid[y][x] == kKindGroupSprite && !placed[y][x]) place(x, y);
+  }
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      const uint8_t kind = grid[y][x];
+      if (kind == kKindSingleSprite) {
+        level.singleX = static_cast<uint8_t>(x);
+        level.singleY = static_cast<uint8_t>(y);
+      } else if (kind == kKindGroupSprite) {
+        if (!placed[y][x]) place(x, y);
+      } else {
+        level.cells[y][x] = kind;
+      }
+    }
+  }
+  *record = level;
+  return "";
+}
