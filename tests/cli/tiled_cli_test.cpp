@@ -11,7 +11,7 @@
 
 #include "demo/demo_rom.h"
 #include "level/level_grid.h"
-#include "rom/rom_backup.h"
+#include "core/rom_backup.h"
 #include "rom/rom_offsets.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
