@@ -165,18 +165,42 @@ TEST_F(Package, UnpackedEditorStartsWithItsIcon) {
   EXPECT_TRUE(FileExists(user.Path("config/mirktoller")));
 }
 
-TEST_F(Package, BashCompletesMirkPaToPatch) {
+// What the installed completion offers for the last word of a command line, in a folder that
+// holds one file of each ending.
+struct CompletionCase {
+  std::string line;
+  std::string offered;  // the candidates, sorted, one per line
+};
+
+TEST_F(Package, BashCompletesCommandsOptionsPresetsAndFilesByEnding) {
+  ScratchFolder folder;
+  for (const char* name : {"a.nes", "b.mirk", "c.ips", "d.bps", "e.tmx", "f.png", "g.txt"})
+    WriteFileText(folder.Path(name), "");
   const std::string script =
       "source /usr/share/bash-completion/bash_completion\n"
       "source \"$1\"\n"
       "function=$(complete -p mirk | sed -E 's/.*-F ([^ ]+).*/\\1/')\n"
-      "COMP_WORDS=(mirk pa); COMP_CWORD=1; COMP_LINE='mirk pa'; COMP_POINT=7\n"
-      "\"$function\" mirk pa mirk\n"
-      "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
-  const ProgramRun bash = RunProgram(
-      "bash", {"-c", script, "bash", Installed("share/bash-completion/completions/mirk")}, WithTimeout(60));
-  EXPECT_EQ(bash.exitStatus, 0) << bash.err;
-  EXPECT_EQ(bash.out, "patch\n") << bash.err;
+      "read -r -a COMP_WORDS <<< \"$2\"; [[ $2 == *' ' ]] && COMP_WORDS+=('')\n"
+      "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$2; COMP_POINT=${#2}\n"
+      "\"$function\" mirk \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\"\n"
+      "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
+  for (const CompletionCase& c : std::vector<CompletionCase>{
+           {"mirk pa", "patch\n"},
+           {"mirk level c", "clear\ncopy\n"},
+           {"mirk info demo.nes --preset ", "expanded\noriginal\n"},
+           {"mirk dump demo.nes --l", "--level\n"},
+           {"mirk info ", "a.nes\n"},
+           {"mirk import a.nes --level 3 ", "b.mirk\ne.tmx\n"},
+           {"mirk patch apply a.nes ", "c.ips\nd.bps\n"},
+           {"mirk render a.nes --level 1 --out ", "f.png\n"},
+       }) {
+    RunOptions options = WithTimeout(60);
+    options.workingDirectory = folder.path();
+    const ProgramRun bash = RunProgram(
+        "bash", {"-c", script, "bash", Installed("share/bash-completion/completions/mirk"), c.line}, options);
+    EXPECT_EQ(bash.exitStatus, 0) << c.line << ": " << bash.err;
+    EXPECT_EQ(bash.out, c.offered) << c.line << ": " << bash.err;
+  }
 }
 
 }  // namespace
