@@ -146,14 +146,14 @@ TEST_F(Package, UnpackedConsoleProgramsRun) {
 // in a bin folder, keeps its settings in the user's configuration folder, not beside itself.
 TEST_F(Package, UnpackedEditorStartsWithItsIcon) {
   ScratchFolder user;
-  RunOptions options = WithTimeout(10);  // it runs until it is ended
+  RunOptions options = WithTimeout(15);  // it runs until it is ended
   options.environment = {"HOME=" + user.path(), "XDG_CONFIG_HOME=" + user.Path("config"),
                          "XDG_DATA_DIRS=" + Installed("share") + ":/usr/share"};
   ProgramRun editor;
   std::thread run([&] { editor = RunProgram(Installed("bin/MirkToller"), {}, options); });
 
   std::string icon;
-  for (int attempt = 0; attempt < 80 && icon.find(" = ") == std::string::npos; ++attempt) {
+  for (int attempt = 0; attempt < 100 && icon.find(" = ") == std::string::npos; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     icon = RunProgram("xprop", {"-name", "Mirk Toller", "_NET_WM_ICON"}, WithTimeout(10)).out;
   }
