@@ -29,7 +29,7 @@ const Command* const kCommands[] = {
 void PrintOverview(std::FILE* out) {
   std::fprintf(out, "Usage: mirk COMMAND [ARGUMENTS...]\n\nCommands:\n");
   for (const Command* command : kCommands) std::fprintf(out, "  %-8s %s\n", command->name, command->summary);
-  std::fprintf(out, "\nmirk COMMAND --help shows how to use one command.\n");
+  std::fprintf(out, "\nmirk COMMAND --help shows how to use one command.\nmirk --version prints the version.\n");
 }
 
 bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     PrintOverview(stderr);
     return kExitUsage;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("mirk %s\n", MIRK_VERSION);
+    return Finish(kExitOk);
   }
   if (IsHelp(argv[1])) {
     PrintOverview(stdout);

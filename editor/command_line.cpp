@@ -1,4 +1,5 @@
 // MirkToller [ROM]: the one optional argument names a ROM to open once the editor has started.
+// MirkToller --version prints the version.
 #include <string>
 
 #include <wx/cmdline.h>
@@ -16,6 +17,8 @@
 
 void MirkApp::OnInitCmdLine(wxCmdLineParser& parser) {
   wxApp::OnInitCmdLine(parser);  // the toolkit's standard options
+  // Answered by main() before the toolkit starts; listed here for --help.
+  parser.AddSwitch("", "version", "print the version and exit");
   parser.AddParam("ROM", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 

@@ -76,7 +76,7 @@ void MirkApp::SetOffsetDlgAtStart(int on) { prefs.SetOffsetDlgAtStart(on); }
 void MirkApp::ShowAbout() {
   wxMessageBox(
       "           Mirk Toller\n"
-      "                v1.2\n"
+      "                v" MIRK_VERSION "\n"
       "\n"
       "  Mirk Toller contributors",
       "About...", wxOK | wxICON_INFORMATION, frame);

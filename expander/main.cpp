@@ -2,12 +2,14 @@
 // data has a 16 KB PRG bank of its own. The editor's "Expanded" offsets describe its output.
 //
 //   Brimmer <srcfile>     writes <srcfile> with ".nes" replaced by "_expanded.nes"
+//   Brimmer --version     prints the version
 //
 // Each failure prints its one line on standard output, and the file and the system's reason on
 // standard error. An existing output that differs from the new image is first copied into its
 // backups ("NAME_expanded.nes backups/"); when that cannot be done, nothing is written.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ int main(int argc, char* argv[]) {
     const char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : "Brimmer";
     std::printf("usage:  %s <srcfile>\n", EscapeForMessage(programName).c_str());
     return kExitUsage;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("Brimmer %s\n", MIRK_VERSION);
+    return std::fflush(stdout) == 0 ? kExitWritten : kExitFailed;
   }
   // Arguments after the source are ignored.
   const std::string sourcePath = argv[1];

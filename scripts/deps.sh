@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtest-dev googletest libpng-dev zlib1g-dev libx11-dev
-          xvfb xauth clang libclang-rt-14-dev cc65 fceux libpugixml-dev tiled)
+          xvfb xauth clang libclang-rt-14-dev cc65 fceux libpugixml-dev tiled
+          dpkg-dev scdoc man-db lintian appstream desktop-file-utils bash-completion x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,13 @@ TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
   EXPECT_EQ(encodeHelp.out.rfind("Usage: mirk encode LEVELS_FILE REGION_FILE [--passes K] [--length N]\n", 0), 0u);
 }
 
+TEST(MirkUsage, VersionIsTheProjectsVersion) {
+  const ProgramRun run = RunMirk({"--version"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "mirk " MIRK_VERSION "\n");
+  EXPECT_NE(RunMirk({"--help"}).out.find("mirk --version prints the version.\n"), std::string::npos);
+}
+
 struct WrongUsageCase {
   std::vector<std::string> arguments;
   std::string usage;  // the usage text that must be printed, from its start

@@ -201,6 +201,16 @@ TEST_F(ExpanderTest, UsageNamesTheProgramAsInvoked) {
   }
 }
 
+TEST_F(ExpanderTest, VersionIsPrintedAndNoFileIsWritten) {
+  RunOptions options;
+  options.workingDirectory = folder_.string();
+  const ProgramRun run = RunProgram(kBrimmer, {"--version"}, options);
+
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "Brimmer " MIRK_VERSION "\n");
+  EXPECT_TRUE(FolderEntries(folder_).empty());
+}
+
 TEST_F(ExpanderTest, ArgumentsAfterTheSourceAreIgnored) {
   WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
   WriteBytes(folder_ / "other.nes", PatternBytes(kSourceSize));

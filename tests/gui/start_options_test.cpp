@@ -127,4 +127,15 @@ TEST(StartOptions, ARomWhoseNameIsNotUtf8OpensFromTheCommandLine) {
   }
 }
 
+// Answered before the toolkit starts: no window, and no display needed.
+TEST(StartOptions, VersionIsPrintedWithoutADisplay) {
+  RunOptions options;
+  options.timeoutSeconds = 20;
+  options.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
+  const ProgramRun run = RunProgram(BuiltProgram("MirkToller"), {"--version"}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "MirkToller " MIRK_VERSION "\n");
+}
+
 }  // namespace
