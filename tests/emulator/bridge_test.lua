@@ -19,6 +19,8 @@ local function shell(command)
   assert(status == 0 or status == true, command)
 end
 
+shell("rm -rf '" .. scratch .. "' && mkdir -p '" .. scratch .. "'")  -- the test's own folder
+
 local function readFile(path)
   local file = io.open(path, "rb")
   if file == nil then return nil end
