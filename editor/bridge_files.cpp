@@ -106,6 +106,7 @@ BridgeAnswer ReadBridgeAnswer(const std::string& folder, const BridgeRequest& re
   if (!std::getline(lines, seqLine) || !std::getline(lines, outcome)) return BridgeAnswer::None;
   if (seqLine != "seq " + std::to_string(request.seq)) return BridgeAnswer::None;
   if (outcome == "md5 " + request.md5) return BridgeAnswer::Loaded;
+  if (outcome == "loading") return BridgeAnswer::Loading;
   const std::string refused = "refused ";
   if (outcome.compare(0, refused.size(), refused) == 0) {
     *reason = outcome.substr(refused.size());

@@ -21,6 +21,7 @@ struct BridgeRequest {
 
 enum class BridgeAnswer {
   None,     // no answer to this request yet
+  Loading,  // the bridge has taken the request and the emulator is loading the ROM
   Loaded,   // the bridge loaded the ROM with the request's MD5
   Refused,  // the bridge did not load it; *reason says why
 };

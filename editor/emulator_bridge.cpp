@@ -21,7 +21,10 @@ constexpr long kAnswerMilliseconds = 2000;
 // A new fceux takes seconds to start: a Test in that time waits until its bridge runs (it takes
 // a request it finds at its start), for at most this long after the start.
 constexpr long kStartMilliseconds = 12000;
-constexpr double kHeartbeatSeconds = 1.0;  // the bridge renews its heartbeat twice a second
+// Once the bridge has taken a request, fceux loads the ROM in a second or so; the editor waits
+// for that as long as the bridge's heartbeat shows the emulator running its frames.
+constexpr long kLoadMilliseconds = 15000;
+constexpr double kHeartbeatSeconds = 2.0;  // the bridge renews its heartbeat twice a second
 
 wxString g_scriptOverride;
 
@@ -101,6 +104,7 @@ void EmulatorBridge::Run(const wxString& program, const wxString& romPath, int l
     return;
   }
   request_ = request;
+  taken_ = false;
   if (!waiting_) wxBeginBusyCursor();
   waiting_ = true;
   waited_.Start();
@@ -164,10 +168,18 @@ void EmulatorBridge::OnTimer(wxTimerEvent&) {
       StartAnother("The running emulator did not load the ROM (" + wxString::FromUTF8(reason) +
                    "); a new one was started.");
       return;
+    case BridgeAnswer::Loading:
+      taken_ = true;
+      break;
     case BridgeAnswer::None:
       break;
   }
   const double heartbeat = HeartbeatAge(emulatorFolder_);
+  if (taken_) {
+    if (heartbeat >= 0 && heartbeat <= kHeartbeatSeconds && waited_.Time() < kLoadMilliseconds) return;
+    StartAnother("The emulator did not finish loading the ROM; a new one was started.");
+    return;
+  }
   if (heartbeat < 0 && sinceStart_.Time() < kStartMilliseconds) return;  // its bridge is not up yet
   if (waited_.Time() < kAnswerMilliseconds) return;
   StartAnother(heartbeat < 0 || heartbeat > kHeartbeatSeconds

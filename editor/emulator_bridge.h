@@ -16,8 +16,9 @@ class wxTimerEvent;
 // script (mirk_bridge.lua) and keeps hold of the process; each later Test, while that fceux runs,
 // asks the bridge to load the saved ROM and power-cycle, and waits for its answer without
 // blocking the window (a timer, a busy cursor). An emulator that has ended is noticed at once;
-// one that does not answer within two seconds (paused, hung, the bridge failed) is left alone
-// and a new one is started. Owned by the application object.
+// one that does not answer within two seconds (paused, hung, the bridge failed), or stops running
+// its frames while it loads, is left alone and a new one is started. Owned by the application
+// object.
 class EmulatorBridge {
  public:
   using Report = std::function<void(const wxString& text)>;
@@ -74,6 +75,7 @@ class EmulatorBridge {
   wxStopWatch sinceStart_;
   BridgeRequest request_;  // the last request to the held emulator
   bool waiting_ = false;
+  bool taken_ = false;  // the bridge has answered that it loads the ROM
   wxStopWatch waited_;
   std::unique_ptr<wxTimer> timer_;  // made at the first wait: the toolkit runs by then
   Report status_;

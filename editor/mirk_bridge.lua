@@ -5,8 +5,9 @@
 -- folder of its own (mode 0700). They talk through three files there, each written under a
 -- temporary name and renamed into place, so that the reader sees all of it or nothing:
 --   request    (the editor) "seq N", "level L", "size BYTES", "md5 HEX", "path PATH", one a line
---   answer     (the bridge) "seq N" and "md5 HEX" once the ROM is loaded, or "seq N" and
---              "refused REASON" when it is not loaded
+--   answer     (the bridge) "seq N" and "loading" when it has taken the request, then "seq N"
+--              and "md5 HEX" once the ROM is loaded, or "seq N" and "refused REASON" when it is
+--              not loaded
 --   heartbeat  (the bridge) the frames run so far, renewed twice a second
 --
 -- Everything happens in the frame callback: no callback runs while the emulator is paused, so
@@ -88,6 +89,8 @@ local function takeRequest()
     answer(request.seq, "refused " .. reason)
     return
   end
+  -- Told before the load: the emulator takes a moment over it, and the editor then waits on.
+  answer(request.seq, "loading")
   emu.loadrom(request.path)
   request.deadline = frames + LOAD_FRAME_LIMIT
   loading = request

@@ -184,7 +184,7 @@ do
   LOAD_FRAMES = 40
   request(1, slow, 64, "5105")
   frames(30)
-  check(emulator.powerons == 0 and answer() == nil, "answered before the new ROM showed")
+  check(emulator.powerons == 0 and answer() == "seq 1\nloading\n", "answered before the new ROM showed")
   frames(20)
   check(emulator.powerons == 1 and answer() == "seq 1\nmd5 5105\n", "no answer once it showed")
 
@@ -192,7 +192,7 @@ do
   local never = romFile("never.nes", string.rep("n", 64), "different")
   request(2, never, 64, "11111")
   frames(200)
-  check(answer() == "seq 1\nmd5 5105\n", "answered before the frame limit")
+  check(answer() == "seq 2\nloading\n", "answered before the frame limit: " .. tostring(answer()))
   frames(420)
   check(string.match(answer() or "", "^seq 2\nrefused ") ~= nil, "no refusal: " .. tostring(answer()))
   check(emulator.powerons == 1, "power-cycled the wrong ROM")

@@ -164,6 +164,8 @@ TEST(BridgeFilesTest, AnAnswerCountsOnlyForItsRequest) {
   };
   const Case cases[] = {
       {"seq 4\nmd5 00ff\n", BridgeAnswer::Loaded},
+      {"seq 4\nloading\n", BridgeAnswer::Loading},
+      {"seq 3\nloading\n", BridgeAnswer::None},
       {"seq 3\nmd5 00ff\n", BridgeAnswer::None},
       {"seq 4\nmd5 00fe\n", BridgeAnswer::None},
       {"seq 44\nmd5 00ff\n", BridgeAnswer::None},
