@@ -6,6 +6,10 @@ void ShowError(const wxString& message, wxWindow* parent) {
   wxMessageBox(message, "Error", wxOK | wxICON_ERROR, parent);
 }
 
+void ShowEmulatorStartError(const wxString& program, const wxString& reason, wxWindow* parent) {
+  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", program, reason), parent);
+}
+
 void ShowFileError(const char* message, const wxString& path, const std::string& fault, wxWindow* parent) {
   ShowError(wxString(message) + "\n\n\"" + path + "\": " + wxString::FromUTF8(fault) + ".", parent);
 }

@@ -43,8 +43,7 @@ void MirkApp::StartEditor() {
   frame->CheckReuseEmulator(prefs.reuseEmulator != 0);
   emulatorBridge.SetReports([this](const wxString& text) { if (frame != nullptr) frame->ShowStatus(text); },
                             [this](const wxString& reason) {
-                              ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.",
-                                                         prefs.emulatorPath, reason), frame);
+                              ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
                             });
   frame->ShowRecentFiles(prefs.recentFiles);
   // A configured emulator means earlier test runs may have left another start level in a ROM:

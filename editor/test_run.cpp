@@ -58,7 +58,7 @@ void MirkApp::RunEmulator() {
   }
   if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
   if (reason.empty()) return;
-  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", prefs.emulatorPath, reason), frame);
+  ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
 }
 
 bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
