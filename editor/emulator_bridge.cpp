@@ -64,10 +64,13 @@ void EmulatorBridge::SetReports(Report status, Report startFailure) {
 
 wxString EmulatorBridge::ScriptPath() {
   if (!g_scriptOverride.empty()) return g_scriptOverride;
-  const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
-  const wxString besideProgram = wxFileName(program.GetPath(), kScriptName).GetFullPath();
+  return FindScript(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+}
+
+wxString EmulatorBridge::FindScript(const wxString& programFolder) {
+  const wxString besideProgram = wxFileName(programFolder, kScriptName).GetFullPath();
   if (wxFileName::FileExists(besideProgram)) return besideProgram;
-  wxFileName installed(program.GetPath(), kScriptName);
+  wxFileName installed(programFolder, kScriptName);
   installed.RemoveLastDir();  // bin
   installed.AppendDir("share");
   installed.AppendDir("mirktoller");

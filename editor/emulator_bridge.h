@@ -50,6 +50,8 @@ class EmulatorBridge {
   // The bridge script: beside the program (the build folder), or in share/mirktoller of an
   // installed one. Empty when there is none.
   static wxString ScriptPath();
+  // The same lookup for a program in `programFolder`.
+  static wxString FindScript(const wxString& programFolder);
   // Takes the script from `path` instead (an empty string restores the lookup); for the tests.
   static void OverrideScriptPath(const wxString& path);
 

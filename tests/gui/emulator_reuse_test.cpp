@@ -108,6 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"AnotherEmulator", "nestopia", true, false}),
     [](const testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
 
+// The script beside the program (the build folder), else in share/mirktoller beside its bin.
+TEST_F(EmulatorReuseTest, TheScriptIsFoundBesideTheProgramOrInstalled) {
+  const wxString prefix = PathInTestFolder("prefix"), bin = prefix + "/bin", share = prefix + "/share/mirktoller";
+  ASSERT_TRUE(wxFileName::Mkdir(bin, 0755, wxPATH_MKDIR_FULL));
+  EXPECT_EQ(EmulatorBridge::FindScript(bin), "");
+  ASSERT_TRUE(wxFileName::Mkdir(share, 0755, wxPATH_MKDIR_FULL));
+  WriteFileBytes(share + "/mirk_bridge.lua", Bytes{'-'});
+  EXPECT_EQ(EmulatorBridge::FindScript(bin), share + "/mirk_bridge.lua");
+  WriteFileBytes(bin + "/mirk_bridge.lua", Bytes{'-'});
+  EXPECT_EQ(EmulatorBridge::FindScript(bin), bin + "/mirk_bridge.lua");
+}
+
 TEST_F(EmulatorReuseTest, ReuseRunningEmulatorIsTickedByDefaultAndKept) {
   EXPECT_TRUE(Checked(kIdReuseEmulator));
   EXPECT_EQ(App().Prefs().reuseEmulator, 1);
