@@ -96,6 +96,7 @@ wxMenu* BuildOptionsMenu() {
   menu->Append(kIdOffsetDlgAtStart, "&Offset Dlg At Start\tCtrl+D", wxEmptyString, wxITEM_CHECK);
   menu->AppendSeparator();
   menu->Append(kIdSelectEmulator, "&Select Emulator\tCtrl+R", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdReuseEmulator, "Re&use Running Emulator", wxEmptyString, wxITEM_CHECK);
   menu->AppendSeparator();
   menu->Append(kIdKeepBackups, "&Keep Backups", wxEmptyString, wxITEM_CHECK);
   return menu;
@@ -123,6 +124,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
   EVT_MENU(kIdCreatePatch, MirkFrame::OnCreatePatch)
   EVT_MENU(kIdKeepBackups, MirkFrame::OnToggleKeepBackups)
+  EVT_MENU(kIdReuseEmulator, MirkFrame::OnToggleReuseEmulator)
   EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
   EVT_MENU(kIdAllLevels, MirkFrame::OnAllLevels)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
@@ -187,6 +189,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
 
   SetTitle(kTitle);
+  CreateStatusBar(1);  // what the last Test did in the emulator, among others
 
   auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
   buttonColumn->Add(levelUpButton, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
@@ -320,6 +323,11 @@ void MirkFrame::CheckSaveTestLevelNumber(bool on) { optionsMenu->Check(kIdSaveTe
 void MirkFrame::CheckOffsetDlgAtStart(bool on) { optionsMenu->Check(kIdOffsetDlgAtStart, on); }
 
 void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, on); }
+
+void MirkFrame::CheckReuseEmulator(bool on) { optionsMenu->Check(kIdReuseEmulator, on); }
+
+void MirkFrame::ShowStatus(const wxString& text) { SetStatusText(text); }
+
 void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
   while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
   for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
@@ -393,6 +401,10 @@ void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().CreatePatch(); }
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
   wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
+}
+
+void MirkFrame::OnToggleReuseEmulator(wxCommandEvent&) {
+  wxGetApp().Prefs().SetReuseEmulator(optionsMenu->IsChecked(kIdReuseEmulator) ? 1 : 0);
 }
 
 void MirkFrame::OnLevelDown(wxCommandEvent&) { SetLevel(currentLevel - 1, false); }

@@ -50,6 +50,7 @@ enum MirkId {
   kIdAllLevels = 35,
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
+  kIdReuseEmulator = 38,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -78,6 +79,9 @@ class MirkFrame : public wxFrame {
   void CheckSaveTestLevelNumber(bool on);
   void CheckOffsetDlgAtStart(bool on);
   void CheckKeepBackups(bool on);
+  void CheckReuseEmulator(bool on);
+  // Puts `text` into the status line under the window.
+  void ShowStatus(const wxString& text);
   // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
   void ShowRecentFiles(const std::vector<wxString>& paths);
   int CurrentLevel() const { return currentLevel; }
@@ -107,6 +111,7 @@ class MirkFrame : public wxFrame {
   void OnSelectEmulator(wxCommandEvent& event);
   void OnCreatePatch(wxCommandEvent& event);
   void OnToggleKeepBackups(wxCommandEvent& event);
+  void OnToggleReuseEmulator(wxCommandEvent& event);
   void OnLevelDown(wxCommandEvent& event);
   void OnLevelUp(wxCommandEvent& event);
   void OnTest(wxCommandEvent& event);

@@ -7,6 +7,7 @@
 
 #include "core/file_io.h"
 #include "editor/config_folder.h"
+#include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/offsets_store.h"
 #include "editor/rom_saving.h"
@@ -39,6 +40,11 @@ void MirkApp::StartEditor() {
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
   frame->CheckKeepBackups(prefs.keepBackups != 0);
+  frame->CheckReuseEmulator(prefs.reuseEmulator != 0);
+  emulatorBridge.SetReports([this](const wxString& text) { if (frame != nullptr) frame->ShowStatus(text); },
+                            [this](const wxString& reason) {
+                              ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
+                            });
   frame->ShowRecentFiles(prefs.recentFiles);
   // A configured emulator means earlier test runs may have left another start level in a ROM:
   // the first save then writes 1 into it.
@@ -49,6 +55,7 @@ void MirkApp::ResetState() {
   document.Reset();
   prefs = Preferences();
   backups.Clear();
+  emulatorBridge.Reset();
   tiles.Clear();
   offsetsFound = 0;
   askingAboutDisk = false;

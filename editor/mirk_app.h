@@ -9,6 +9,7 @@
 
 #include "document/level_document.h"
 #include "document/session_backups.h"
+#include "editor/emulator_bridge.h"
 #include "editor/preferences.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
@@ -39,6 +40,7 @@ class MirkApp : public wxApp {
   // --- The document, preferences and accessors for the views (mirk_app.cpp) ---
   LevelDocument& Document() { return document; }
   Preferences& Prefs() { return prefs; }
+  EmulatorBridge& Bridge() { return emulatorBridge; }
   TileSheet& Tiles() { return tiles; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
@@ -96,7 +98,9 @@ class MirkApp : public wxApp {
   // --- Test run (test_run.cpp) ---
   int SaveTestLevelNumber(int number);
   void SelectEmulator();
-  void RunEmulator();  // an emulator that cannot be started is reported ("Error")
+  // An emulator that cannot be started is reported ("Error"). With Reuse Running Emulator on,
+  // fceux goes through the emulator bridge: a running one loads the ROM anew.
+  void RunEmulator();
   // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
   // False when it could not be started.
   static bool RunProgram(const wxString& romFile, const wxString& program);
@@ -127,6 +131,7 @@ class MirkApp : public wxApp {
   LevelDocument document;
   Preferences prefs;
   SessionBackups backups;  // the ROMs backed up in this run
+  EmulatorBridge emulatorBridge;  // the fceux that Test reuses
   TileSheet tiles;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   bool askingAboutDisk = false;  // a question about the ROM on disk is open

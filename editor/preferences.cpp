@@ -15,6 +15,7 @@ const char kSaveTestLevelNumberKey[] = "%d_SaveTstLvlNumb";
 const char kOffsetDlgKey[] = "%d_OffsetDlg";
 const char kEmulatorKey[] = "%d_Emu";
 const char kKeepBackupsKey[] = "%d_KeepBackups";
+const char kReuseEmulatorKey[] = "%d_ReuseEmu";
 const char kRecentFileKey[] = "%d_Recent%d";  // numbered from 1, the latest first
 constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key scheme
 
@@ -53,6 +54,7 @@ void Preferences::Load(const wxString& path) {
   ReadLeadingInteger(config, Key(kOffsetDlgKey), &offsetDlgAtStart);
   config.Read(Key(kEmulatorKey), &emulatorPath);
   ReadLeadingInteger(config, Key(kKeepBackupsKey), &keepBackups);
+  ReadLeadingInteger(config, Key(kReuseEmulatorKey), &reuseEmulator);
   recentFiles.clear();
   for (std::size_t number = 1; number <= kMaxRecentFiles; ++number) {
     wxString recent;
@@ -70,6 +72,7 @@ void Preferences::Save(const wxString& path) const {
   config.Write(Key(kOffsetDlgKey), static_cast<long>(offsetDlgAtStart));
   if (!emulatorPath.empty()) config.Write(Key(kEmulatorKey), emulatorPath);
   config.Write(Key(kKeepBackupsKey), static_cast<long>(keepBackups));
+  config.Write(Key(kReuseEmulatorKey), static_cast<long>(reuseEmulator));
   for (std::size_t number = 1; number <= kMaxRecentFiles; ++number) {
     if (number <= recentFiles.size()) {
       config.Write(RecentFileKey(number), recentFiles[number - 1]);
@@ -97,6 +100,11 @@ void Preferences::SetEmulatorPath(const wxString& path) {
 
 void Preferences::SetKeepBackups(int on) {
   keepBackups = on;
+  dirty = 1;
+}
+
+void Preferences::SetReuseEmulator(int on) {
+  reuseEmulator = on;
   dirty = 1;
 }
 

@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 // The editor's preferences, kept in MirkToller.cfg under the keys 0_SaveTstLvlNumb, 0_OffsetDlg,
-// 0_Emu, 0_KeepBackups and 0_Recent1 to 0_Recent8. Only the file's reading and writing is
+// 0_Emu, 0_KeepBackups, 0_ReuseEmu and 0_Recent1 to 0_Recent8. Only the file's reading and writing is
 // here; the application decides where it lies.
 struct Preferences {
   static constexpr std::size_t kMaxRecentFiles = 8;
@@ -16,13 +16,15 @@ struct Preferences {
   int32_t offsetDlgAtStart = 0;     // show the offsets dialog on every load
   wxString emulatorPath;            // empty until one is chosen
   int32_t keepBackups = 1;          // back a ROM up before the first write of a run into it
+  int32_t reuseEmulator = 1;        // Test loads the ROM into the fceux it started before
   std::vector<wxString> recentFiles;  // the ROMs last opened, the latest first
   int32_t dirty = 0;                // a preference changed during this run; never cleared
 
   // Reads the file when it exists. An absent key, or a flag without a leading decimal number,
   // leaves its field as it is. Not dirty afterwards.
   void Load(const wxString& path);
-  // Writes both flags, when known the emulator path, the backups flag and the recent files, but
+  // Writes both flags, when known the emulator path, the backups and reuse flags and the recent
+  // files, but
   // only once a preference changed; any other keys of the file stay.
   void Save(const wxString& path) const;
 
@@ -30,6 +32,7 @@ struct Preferences {
   void SetOffsetDlgAtStart(int on);
   void SetEmulatorPath(const wxString& path);
   void SetKeepBackups(int on);
+  void SetReuseEmulator(int on);
   // Puts `path` first among the recent files (once), dropping the oldest beyond eight.
   void AddRecentFile(const wxString& path);
   void RemoveRecentFile(const wxString& path);

@@ -53,10 +53,13 @@ wxString WhyNotAProgram(const std::string& program) {
 // happens here.
 void MirkApp::RunEmulator() {
   wxString reason = WhyNotAProgram(FileSystemPath(prefs.emulatorPath));
+  if (reason.empty() && prefs.reuseEmulator != 0 && EmulatorBridge::IsFceux(prefs.emulatorPath)) {
+    emulatorBridge.Run(prefs.emulatorPath, RomPath(), frame->CurrentLevel() + 1);  // reports itself
+    return;
+  }
   if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
   if (reason.empty()) return;
-  ShowError(wxString::Format("Cannot start the emulator \"%s\": %s.", PathForBox(prefs.emulatorPath), reason),
-            frame);
+  ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
 }
 
 bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {

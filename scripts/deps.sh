@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtest-dev googletest libpng-dev zlib1g-dev libx11-dev
-          xvfb xauth clang libclang-rt-14-dev cc65 fceux libpugixml-dev tiled
+          xvfb xauth clang libclang-rt-14-dev cc65 fceux libpugixml-dev tiled nettle-dev lua5.1
           dpkg-dev scdoc man-db lintian appstream desktop-file-utils bash-completion x11-utils)
 
 missing=()

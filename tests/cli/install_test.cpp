@@ -1,4 +1,5 @@
-// `cmake --install` puts the three programs, the editor's desktop entry and its icon in place.
+// `cmake --install` puts the three programs, the editor's desktop entry, its icon and its emulator
+// bridge script in place.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ TEST(Install, PutsProgramsDesktopEntryAndIconUnderThePrefix) {
                            "\nMimeType=application/x-nes-rom;\n"}) {
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   }
+  // The editor's emulator bridge script, where an installed editor looks for it.
+  EXPECT_EQ(Text(prefix + "/share/mirktoller/mirk_bridge.lua"),
+            Text(std::string(MIRK_SOURCE_DIR) + "/editor/mirk_bridge.lua"));
   const std::string icon = Text(prefix + "/share/icons/hicolor/scalable/apps/mirktoller.svg");
   EXPECT_NE(icon.find("width=\"16\" height=\"16\" viewBox=\"0 0 16 16\""), std::string::npos) << icon;
   // Every colour of the window icon appears in the installed one.

@@ -16,9 +16,10 @@ TEST_F(PreferencesTest, AChangedPreferenceWritesEveryKeyInItsFormat) {
   prefs.SetOffsetDlgAtStart(1);
   prefs.SetEmulatorPath("/usr/games/emu");
   prefs.SetKeepBackups(0);
+  prefs.SetReuseEmulator(0);
   prefs.Save(PrefsPath());
   EXPECT_EQ(ReadText(PrefsPath()),
-            "0_SaveTstLvlNumb=1\n0_OffsetDlg=1\n0_Emu=/usr/games/emu\n0_KeepBackups=0\n");
+            "0_SaveTstLvlNumb=1\n0_OffsetDlg=1\n0_Emu=/usr/games/emu\n0_KeepBackups=0\n0_ReuseEmu=0\n");
 
   Preferences read;
   read.Load(PrefsPath());
@@ -26,6 +27,7 @@ TEST_F(PreferencesTest, AChangedPreferenceWritesEveryKeyInItsFormat) {
   EXPECT_EQ(read.offsetDlgAtStart, 1);
   EXPECT_EQ(read.emulatorPath, "/usr/games/emu");
   EXPECT_EQ(read.keepBackups, 0);
+  EXPECT_EQ(read.reuseEmulator, 0);
   EXPECT_EQ(read.dirty, 0);
 }
 
@@ -38,16 +40,16 @@ TEST_F(PreferencesTest, NothingChangedWritesNoFileAndNoEmulatorKeepsTheLineThere
   prefs.SetSaveTestLevelNumber(0);
   prefs.Save(PrefsPath());
   EXPECT_EQ(ReadText(PrefsPath()),
-            "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n0_KeepBackups=1\n");
+            "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n0_KeepBackups=1\n0_ReuseEmu=1\n");
 }
 
 TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
-  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart, keepBackups; };
+  struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart, keepBackups, reuseEmulator; };
   const Case cases[] = {
-      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n0_KeepBackups=0\n", 0, 1, 0},
-      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n0_KeepBackups=off\n", 1, 1, 1},
-      {"0_SaveTstLvlNumb=-3\n0_OffsetDlg=99999999999\n0_KeepBackups=0x1\n", -3, 2147483647, 0},
-      {"other=3\n", 1, 0, 1},
+      {"0_SaveTstLvlNumb=0\n0_OffsetDlg=1\n0_KeepBackups=0\n0_ReuseEmu=0\n", 0, 1, 0, 0},
+      {"0_SaveTstLvlNumb=yes\n0_OffsetDlg=1junk\n0_KeepBackups=off\n0_ReuseEmu=no\n", 1, 1, 1, 1},
+      {"0_SaveTstLvlNumb=-3\n0_OffsetDlg=99999999999\n0_KeepBackups=0x1\n0_ReuseEmu=0x1\n", -3, 2147483647, 0, 0},
+      {"other=3\n", 1, 0, 1, 1},
   };
   for (const Case& c : cases) {
     WriteText(PrefsPath(), c.text);
@@ -56,6 +58,7 @@ TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
     EXPECT_EQ(prefs.saveTestLevelNumber, c.saveTestLevelNumber) << c.text;
     EXPECT_EQ(prefs.offsetDlgAtStart, c.offsetDlgAtStart) << c.text;
     EXPECT_EQ(prefs.keepBackups, c.keepBackups) << c.text;
+    EXPECT_EQ(prefs.reuseEmulator, c.reuseEmulator) << c.text;
   }
 }
 

@@ -31,11 +31,6 @@ namespace {
 const std::string kBrimmer = std::string(MIRK_BUILD_DIR) + "/Brimmer";
 const std::string kScreenshots = std::string(MIRK_BUILD_DIR) + "/screenshots";
 
-// How the program lays the level out (demo/program.s).
-constexpr int kFirstTile = 0x60;  // block k is tiles 0x60 + 4k to 0x63 + 4k of pattern table 1
-constexpr int kTopTileRows = 2;   // tile rows above the level
-constexpr int kNametableBytes = 1024;
-constexpr int kAttributeStart = 960;
 constexpr int kHiddenY = 0xEF;  // sprites at or below this line are off the screen
 constexpr int kScrollXMax = 192;
 constexpr int kScrollYMax = 15;
@@ -55,28 +50,6 @@ std::unique_ptr<LevelSet> DecodeRom(const RomUnderTest& rom) {
   auto levels = std::make_unique<LevelSet>();
   EXPECT_TRUE(ReadRomRegions(rom.path, rom.offsets, &regions, levels.get(), &error)) << error;
   return levels;
-}
-
-std::vector<uint8_t> ExpectedNametables(const LevelRecord& level) {
-  std::vector<uint8_t> nametables(2 * kNametableBytes, 0);
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      const int kind = level.cells[y][x];
-      uint8_t* table = &nametables[x < 16 ? 0 : kNametableBytes];
-      const int column = 2 * (x % 16);
-      const int row = 2 * y + kTopTileRows;
-      table[32 * row + column] = static_cast<uint8_t>(kFirstTile + 4 * kind);
-      table[32 * (row + 1) + column] = static_cast<uint8_t>(kFirstTile + 4 * kind + 1);
-      table[32 * row + column + 1] = static_cast<uint8_t>(kFirstTile + 4 * kind + 2);
-      table[32 * (row + 1) + column + 1] = static_cast<uint8_t>(kFirstTile + 4 * kind + 3);
-      // A cell is one 16 x 16 quadrant of an attribute byte.
-      const int qx = x % 16;
-      const int qy = y + kTopTileRows / 2;
-      const int shift = 2 * (2 * (qy % 2) + qx % 2);
-      table[kAttributeStart + 8 * (qy / 2) + qx / 2] |= static_cast<uint8_t>(kBlockPalette[kind] << shift);
-    }
-  }
-  return nametables;
 }
 
 // The hardware sprites of the figures that lie on the screen at this scroll, sorted.

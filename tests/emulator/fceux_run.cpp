@@ -4,21 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "render/tile_pixels.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
+constexpr int kNametableBytes = 1024;
+constexpr int kAttributeStart = 960;
+
 constexpr const char* kEmulator = "/usr/games/fceux";
 constexpr const char* kScript = MIRK_SOURCE_DIR "/tests/emulator/show_level.lua";
 constexpr int kTimeoutSeconds = 90;
-
-std::vector<uint8_t> FromHex(const std::string& text) {
-  std::vector<uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
-}
 
 void ReadOutput(const std::string& path, EmulatorRun* run) {
   std::ifstream in(path);
@@ -42,7 +38,7 @@ void ReadOutput(const std::string& path, EmulatorRun* run) {
       std::string hex;
       fields >> hex;
       ProgramDump& dump = run->dumps.back();
-      (key == "nametables" ? dump.nametables : key == "oam" ? dump.oam : dump.palette) = FromHex(hex);
+      (key == "nametables" ? dump.nametables : key == "oam" ? dump.oam : dump.palette) = BytesFromHex(hex);
     } else if (key == "error") {
       run->error = line;
     } else if (key == "done") {
@@ -82,3 +78,34 @@ EmulatorRun RunInEmulator(const std::string& romPath, const std::string& steps,
   if (result.timedOut) run.error = "fceux did not end within " + std::to_string(kTimeoutSeconds) + " s";
   return run;
 }
+
+std::vector<uint8_t> ExpectedNametables(const LevelRecord& level) {
+  std::vector<uint8_t> nametables(2 * kNametableBytes, 0);
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      const int kind = level.cells[y][x];
+      uint8_t* table = &nametables[x < 16 ? 0 : kNametableBytes];
+      const int column = 2 * (x % 16);
+      const int row = 2 * y + kTopTileRows;
+      table[32 * row + column] = static_cast<uint8_t>(kFirstTile + 4 * kind);
+      table[32 * (row + 1) + column] = static_cast<uint8_t>(kFirstTile + 4 * kind + 1);
+      table[32 * row + column + 1] = static_cast<uint8_t>(kFirstTile + 4 * kind + 2);
+      table[32 * (row + 1) + column + 1] = static_cast<uint8_t>(kFirstTile + 4 * kind + 3);
+      // A cell is one 16 x 16 quadrant of an attribute byte.
+      const int qx = x % 16;
+      const int qy = y + kTopTileRows / 2;
+      const int shift = 2 * (2 * (qy % 2) + qx % 2);
+      table[kAttributeStart + 8 * (qy / 2) + qx / 2] |= static_cast<uint8_t>(kBlockPalette[kind] << shift);
+    }
+  }
+  return nametables;
+}
+
+std::vector<uint8_t> BytesFromHex(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+

@@ -4,8 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "level/level_set.h"
+
 // Runs the demo program in fceux under Xvfb, driven by show_level.lua, and reads back what it
 // drew.
+
+// How the program lays the level out (demo/program.s).
+constexpr int kFirstTile = 0x60;  // block k is tiles 0x60 + 4k to 0x63 + 4k of pattern table 1
+constexpr int kTopTileRows = 2;   // tile rows above the level
+
+// The bytes of a text of hexadecimal digit pairs.
+std::vector<uint8_t> BytesFromHex(const std::string& text);
+
+// Both nametables with their attributes ($2000-$27FF) as the program draws `level`.
+std::vector<uint8_t> ExpectedNametables(const LevelRecord& level);
 
 // What the program showed at one moment: the level, the view's scroll and the PPU's contents.
 struct ProgramDump {

@@ -95,6 +95,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Options", 10, "&Offset Dlg At Start\tCtrl+D", wxITEM_CHECK},
       {"&Options", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Options", 11, "&Select Emulator\tCtrl+R", wxITEM_NORMAL},
+      {"&Options", kIdReuseEmulator, "Re&use Running Emulator", wxITEM_CHECK},
       {"&Options", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Options", 21, "&Keep Backups", wxITEM_CHECK},
   };
