@@ -22,8 +22,12 @@ bool IsTmxName(const std::string& path) {
 }
 
 // The maps, like pictures, are made again from the ROM by running the command again: they are
-// not waited for until they reach the disk (which would cost most of the export's time).
-int WriteTiledFiles(const std::vector<FileToWrite>& files) {
+// not waited for until they reach the disk (which would cost most of the export's time). None is
+// written when one of them is the ROM under another name.
+int WriteTiledFiles(const std::vector<FileToWrite>& files, const std::string& romPath) {
+  for (const FileToWrite& file : files) {
+    if (int status = RefuseInputAsOutput(file.path, {romPath})) return status;
+  }
   std::string failedFile, error;
   if (!ReplaceFilesTogether(files, &failedFile, &error, FlushToDisk::No)) return ReportFailure(failedFile, error);
   return kExitOk;
@@ -49,7 +53,9 @@ int RunExport(const Arguments& args) {
     return ReportUsageError("--level takes a level number from 1 to 50");
   }
   const std::string& romPath = parsed.positional[0];
-  if (!all) {
+  if (tmx || IsTmxName(parsed.options["--out"])) {
+    // The Tiled files are checked by name once they are made.
+  } else if (!all) {
     if (int status = RefuseInputAsOutput(parsed.options["--out"], {romPath})) return status;
   } else {
     const LevelFolder folder(parsed.options["--dir"]);
@@ -63,10 +69,11 @@ int RunExport(const Arguments& args) {
   if (tmx) {
     const LevelFolder folder(parsed.options["--tmx"]);
     if (!folder.Check(&error)) return ReportFailure(folder.path, error);
-    return WriteTiledFiles(TiledFolderFiles(rom->levels, SheetImage(rom->regions), folder.path));
+    return WriteTiledFiles(TiledFolderFiles(rom->levels, SheetImage(rom->regions), folder.path), romPath);
   }
   if (!all && IsTmxName(parsed.options["--out"])) {
-    return WriteTiledFiles(TiledLevelFiles(rom->levels, SheetImage(rom->regions), index, parsed.options["--out"]));
+    return WriteTiledFiles(TiledLevelFiles(rom->levels, SheetImage(rom->regions), index, parsed.options["--out"]),
+                           romPath);
   }
   if (!all) {
     uint8_t bytes[kLevelFileSize];

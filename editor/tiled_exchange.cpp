@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 
 #include "core/file_set.h"
+#include "core/same_file.h"
 #include "document/level_document.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
@@ -21,13 +22,21 @@ wxString MapFileName(int level) { return wxString(TmxFileName(level)); }
 
 int TiledExchange::ExportLevel(int level) {
   if (!document.IsOpen()) return 1;
-  // A save-style selector: a new name may be typed; existing files are replaced without a
-  // question, as by Export Level.
-  const wxString path = SelectFile("Export to Tiled", MapFileName(level), kMapWildcard, wxFD_SAVE, parent);
+  // A save-style selector: a new name may be typed; replacing a map is asked about first, as by
+  // Export Level.
+  const wxString path =
+      SelectFile("Export to Tiled", MapFileName(level), kMapWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
   if (path.empty()) return 1;
   const std::vector<FileToWrite> files = TiledLevelFiles(
       document.Levels(), SheetImage(document.Chr(), document.Palette()), level, FileSystemPath(path));
   std::string failedFile, error;
+  for (const FileToWrite& file : files) {
+    if (!CheckOutputIsNoInput(file.path, {document.Path()}, &error)) {
+      ShowFileError("Unable to export the level to Tiled.", wxString(file.path.c_str(), *wxConvFileName),
+                    error + "; nothing was written", parent);
+      return 1;
+    }
+  }
   // Made again from the levels at any time, like mirk's pictures: not waited for until on disk.
   if (!ReplaceFilesTogether(files, &failedFile, &error, FlushToDisk::No)) {
     ShowFileError("Unable to export the level to Tiled.", wxString(failedFile.c_str(), *wxConvFileName), error,

@@ -174,7 +174,11 @@ TEST_F(MirkFailures, AnOutputThatIsAnInputIsRefused) {
   ASSERT_EQ(::link(romPath.c_str(), Path("hard.ips").c_str()), 0);
   ASSERT_EQ(::mkdir(Path("Levels").c_str(), 0755), 0);
   ASSERT_EQ(::link(romPath.c_str(), Path("Levels/Level 7.mirk").c_str()), 0);
-  const std::vector<std::string> names{"Levels/Level 7.mirk", "demo.nes", "hack.ips", "hard.ips", "levels.bin"};
+  ASSERT_EQ(::symlink("demo.nes", Path("link.tmx").c_str()), 0);
+  ASSERT_EQ(::mkdir(Path("Maps").c_str(), 0755), 0);
+  ASSERT_EQ(::link(romPath.c_str(), Path("Maps/cells.png").c_str()), 0);
+  const std::vector<std::string> names{"Levels/Level 7.mirk", "Maps/cells.png", "demo.nes", "hack.ips", "hard.ips",
+                                       "levels.bin"};
   std::vector<Bytes> before;
   for (const std::string& name : names) before.push_back(ReadFileBytes(Path(name)));
 
@@ -189,6 +193,8 @@ TEST_F(MirkFailures, AnOutputThatIsAnInputIsRefused) {
       {"RenderThroughALink", {"render", romPath, "--level", "1", "--out", Path("link.png")}, "link.png", "demo.nes"},
       {"RenderAll", {"render", romPath, "--all", "--out", romPath}, "demo.nes", "demo.nes"},
       {"Sheet", {"sheet", romPath, "--out", Path("link.png")}, "link.png", "demo.nes"},
+      {"TiledMapThroughALink", {"export", romPath, "--level", "1", "--out", Path("link.tmx")}, "link.tmx", "demo.nes"},
+      {"TiledTilesetPictureIntoAHardLink", {"export", romPath, "--tmx", Path("Maps")}, "Maps/cells.png", "demo.nes"},
       {"Decode", {"decode", romPath, romPath}, "demo.nes", "demo.nes"},
       {"EncodeThroughALink", {"encode", Path("levels.bin"), Path("levels link.bin")}, "levels link.bin", "levels.bin"},
       {"PatchCreateIntoAHardLink", {"patch", "create", romPath, Path("levels.bin"), Path("hard.ips")}, "hard.ips", "demo.nes"},
@@ -202,8 +208,9 @@ TEST_F(MirkFailures, AnOutputThatIsAnInputIsRefused) {
                            Path(c.input) + "\"); nothing was written\n");
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(ReadFileBytes(Path(names[i])) == before[i]) << names[i];
   }
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"Levels", "demo.nes", "hack.ips", "hard.ips",
-                                                              "levels link.bin", "levels.bin", "link.png"}));
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"Levels", "Maps", "demo.nes", "hack.ips", "hard.ips",
+                                                              "levels link.bin", "levels.bin", "link.png", "link.tmx"}));
+  EXPECT_EQ(FolderEntries(Path("Maps")), std::vector<std::string>{"cells.png"});
 }
 
 // /dev/stdout in a pipeline names the pipe through a link of /proc that names no path.

@@ -168,8 +168,8 @@ std::vector<std::pair<std::string, Bytes>> FolderFiles(const std::string& path) 
 TEST_F(LevelCommands, FailedRunsLeaveTheBackupsAsTheyWere) {
   const std::string backups = BackupFolderOf(romPath);
   for (const char* level : {"3", "4"}) ASSERT_EQ(RunMirk({"level", "clear", romPath, level}).exitStatus, 0);
-  const auto before = FolderFiles(backups);
-  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(BackupEntries(backups).size(), 2u);
+  const auto before = FolderFiles(backups);  // the two backups and their record of the order made
   const Bytes saved = ReadFileBytes(romPath);
 
   // Read-only: as root, permissions would not stop the write, so mirk runs as nobody, who may

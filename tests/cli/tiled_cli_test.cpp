@@ -84,7 +84,7 @@ TEST_F(TiledCommands, ExportWritesTheSheetTilesetMapsAndWorldAndImportGivesTheRo
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(ReadFileBytes(romPath), rom);
-  EXPECT_EQ(FolderEntries(BackupFolderOf(romPath)).size(), 1u) << "saved as import saves: after a backup";
+  EXPECT_EQ(BackupEntries(BackupFolderOf(romPath)).size(), 1u) << "saved as import saves: after a backup";
 }
 
 TEST_F(TiledCommands, OneLevelGoesOutWithItsTilesetAndComesBackIntoAnother) {

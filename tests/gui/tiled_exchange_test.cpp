@@ -38,7 +38,7 @@ TEST_F(TiledExchangeTest, ExportsTheShownLevelAndImportsItIntoAnotherAsOneStep) 
     EXPECT_EQ(answers.requests[0].message, "Export to Tiled");
     EXPECT_EQ(answers.requests[0].defaultName, "Level 7.tmx");
     EXPECT_EQ(answers.requests[0].wildcard, kMapWildcard);
-    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE);
+    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(answers.requests[0].parent, &Frame());
   }
   const Bytes written = ReadFileBytes(map);

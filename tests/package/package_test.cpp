@@ -75,7 +75,8 @@ TEST_F(Package, HoldsTheProgramsAndEverythingAroundThem) {
        {"bin/MirkToller", "bin/Brimmer", "bin/mirk", "share/applications/mirktoller.desktop",
         "share/icons/hicolor/scalable/apps/mirktoller.svg", "share/metainfo/" MIRK_APP_ID ".metainfo.xml",
         "share/man/man1/MirkToller.1.gz", "share/man/man1/Brimmer.1.gz", "share/man/man1/mirk.1.gz",
-        "share/bash-completion/completions/mirk", "share/doc/mirktoller/copyright",
+        "share/bash-completion/completions/mirk", "share/mirktoller/mirk_bridge.lua",
+        "share/doc/mirktoller/copyright",
         "share/doc/mirktoller/changelog.gz"}) {
     EXPECT_TRUE(FileExists(Installed(path))) << path;
   }
