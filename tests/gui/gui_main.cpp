@@ -48,6 +48,17 @@ FileSelectorAnswers::FileSelectorAnswers(std::vector<wxString> answers) : answer
 
 FileSelectorAnswers::~FileSelectorAnswers() { SetFileSelectorAnswer(nullptr); }
 
+void ExpectOneRequest(const FileSelectorAnswers& answers, const wxString& message, const wxString& defaultName,
+                      const wxString& wildcard, int flags) {
+  ASSERT_EQ(answers.requests.size(), 1u);
+  const FileSelectorRequest& request = answers.requests[0];
+  EXPECT_EQ(request.message, message);
+  EXPECT_EQ(request.defaultName, defaultName);
+  EXPECT_EQ(request.wildcard, wildcard);
+  EXPECT_EQ(request.flags, flags);
+  EXPECT_EQ(request.parent, &Frame());
+}
+
 void PumpEvents(int milliseconds) {
   // A running event loop is what lets the toolkit draw: a yield alone does not.
   wxGUIEventLoop loop;

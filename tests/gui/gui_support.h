@@ -95,6 +95,11 @@ class FileSelectorAnswers {
   std::vector<wxString> answers_;
 };
 
+// The selector was asked exactly once, over the main window, with these words, proposed name,
+// wildcard and flags.
+void ExpectOneRequest(const FileSelectorAnswers& answers, const wxString& message, const wxString& defaultName,
+                      const wxString& wildcard, int flags);
+
 // Lets the toolkit run for about `milliseconds` (at least one pass), so that pending paint,
 // size and idle events arrive.
 void PumpEvents(int milliseconds = 30);

@@ -53,13 +53,8 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
   {
     FileSelectorAnswers answers({file});
     SendCommand(kIdExportLevel);
-    ASSERT_EQ(answers.requests.size(), 1u);
-    EXPECT_EQ(answers.requests[0].message, "Export Level");
-    EXPECT_EQ(answers.requests[0].defaultName, "Level 7.mirk");
-    EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
     // A new name can be typed; the selector asks before it names a file that exists.
-    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    EXPECT_EQ(answers.requests[0].parent, &Frame());
+    ExpectOneRequest(answers, "Export Level", "Level 7.mirk", kLevelWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   }
   EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
   EXPECT_FALSE(App().Document().IsModified());
@@ -69,11 +64,7 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
   {
     FileSelectorAnswers answers({file});
     SendCommand(kIdImportLevel);
-    ASSERT_EQ(answers.requests.size(), 1u);
-    EXPECT_EQ(answers.requests[0].message, "Select a Level to import");
-    EXPECT_EQ(answers.requests[0].defaultName, "Level 10.mirk");
-    EXPECT_EQ(answers.requests[0].wildcard, kLevelWildcard);
-    EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
+    ExpectOneRequest(answers, "Select a Level to import", "Level 10.mirk", kLevelWildcard, wxFD_FILE_MUST_EXIST);
   }
   const LevelRecord& imported = App().Document().Levels().Level(9);
   const LevelRecord& source = App().Document().Levels().Level(6);

@@ -34,12 +34,7 @@ TEST_F(TiledExchangeTest, ExportsTheShownLevelAndImportsItIntoAnotherAsOneStep) 
   {
     FileSelectorAnswers answers({map});
     SendCommand(kIdExportToTiled);
-    ASSERT_EQ(answers.requests.size(), 1u);
-    EXPECT_EQ(answers.requests[0].message, "Export to Tiled");
-    EXPECT_EQ(answers.requests[0].defaultName, "Level 7.tmx");
-    EXPECT_EQ(answers.requests[0].wildcard, kMapWildcard);
-    EXPECT_EQ(answers.requests[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    EXPECT_EQ(answers.requests[0].parent, &Frame());
+    ExpectOneRequest(answers, "Export to Tiled", "Level 7.tmx", kMapWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   }
   const Bytes written = ReadFileBytes(map);
   EXPECT_EQ(std::string(written.begin(), written.end()), TmxMapText(ShownGrid(Levels(), 6), 6));
@@ -52,12 +47,7 @@ TEST_F(TiledExchangeTest, ExportsTheShownLevelAndImportsItIntoAnotherAsOneStep) 
   {
     FileSelectorAnswers answers({map});
     SendCommand(kIdImportFromTiled);
-    ASSERT_EQ(answers.requests.size(), 1u);
-    EXPECT_EQ(answers.requests[0].message, "Select a Tiled map to import");
-    EXPECT_EQ(answers.requests[0].defaultName, "Level 10.tmx");
-    EXPECT_EQ(answers.requests[0].wildcard, kMapWildcard);
-    EXPECT_EQ(answers.requests[0].flags, wxFD_FILE_MUST_EXIST);
-    EXPECT_EQ(answers.requests[0].parent, &Frame());
+    ExpectOneRequest(answers, "Select a Tiled map to import", "Level 10.tmx", kMapWildcard, wxFD_FILE_MUST_EXIST);
   }
   EXPECT_EQ(ShownGrid(Levels(), 9), ShownGrid(Levels(), 6));
   EXPECT_TRUE(App().Document().IsModified());
