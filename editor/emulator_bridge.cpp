@@ -10,7 +10,7 @@
 #include <wx/utils.h>
 
 #include "editor/mirk_app.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <wx/msgdlg.h>
 
 #include "core/file_io.h"
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/offsets_store.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 
 MirkApp::MirkApp() {
   document.SetWriteCheck(

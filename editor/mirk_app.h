@@ -95,7 +95,7 @@ class MirkApp : public wxApp {
   int CountBits();
   void ShowBitCalculation();
 
-  // --- Test run (test_run.cpp) ---
+  // --- Test run (emulator_start.cpp) ---
   int SaveTestLevelNumber(int number);
   void SelectEmulator();
   // An emulator that cannot be started is reported ("Error"). With Reuse Running Emulator on,

@@ -10,7 +10,7 @@
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/error_boxes.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "patch/patch.h"
 #include "patch/patch_input.h"
 

@@ -12,7 +12,7 @@
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
 #include "editor/path_display.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"

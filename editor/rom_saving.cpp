@@ -7,11 +7,6 @@
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 
-std::string FileSystemPath(const wxString& path) {
-  const wxCharBuffer name = path.fn_str();
-  return name.data() ? std::string(name.data()) : std::string();
-}
-
 int ReportSaveFailure(const SaveResult& result, wxWindow* parent) {
   wxMessageBox(wxString::FromUTF8(DescribeSave(result.write).dialog), "Cannot Save", wxOK | wxICON_ERROR, parent);
   return 1;

@@ -11,6 +11,7 @@
 
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
+#include "editor/file_system_path.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/path_display.h"
