@@ -445,7 +445,8 @@ void MirkFrame::OnAllLevels(wxCommandEvent&) {
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {
-  wxGetApp().OpenRecentFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  const wxString path = wxGetApp().Recent().PathToLoad(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  if (!path.empty()) wxGetApp().LoadRomFile(path);
 }
 
 // The first .nes file of those dropped is loaded as File > Load File loads a chosen one.

@@ -36,6 +36,7 @@ void MirkApp::StartEditor() {
                         wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   frame->Show(true);
   SetTopWindow(frame);
+  recentFiles = std::make_unique<RecentFiles>(prefs, *frame);
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
@@ -45,7 +46,7 @@ void MirkApp::StartEditor() {
                             [this](const wxString& reason) {
                               ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
                             });
-  frame->ShowRecentFiles(prefs.recentFiles);
+  recentFiles->Show();
   // A configured emulator means earlier test runs may have left another start level in a ROM:
   // the first save then writes 1 into it.
   if (!prefs.emulatorPath.empty()) document.SetLastTestLevel(0);
@@ -95,8 +96,7 @@ int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets,
   std::string ignored;
   if (!document.Open(FileSystemPath(path), offsets, error != nullptr ? error : &ignored)) return 1;
   tiles.Build(document.Chr(), document.Palette());
-  prefs.AddRecentFile(RomPath());
-  frame->ShowRecentFiles(prefs.recentFiles);
+  recentFiles->Add(RomPath());
   frame->OnRomLoaded(RomPath(), prefs.emulatorPath);
   return 0;
 }

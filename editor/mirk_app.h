@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 #include "document/session_backups.h"
 #include "editor/emulator_bridge.h"
 #include "editor/preferences.h"
+#include "editor/recent_files.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
 
@@ -42,6 +44,8 @@ class MirkApp : public wxApp {
   Preferences& Prefs() { return prefs; }
   EmulatorBridge& Bridge() { return emulatorBridge; }
   TileSheet& Tiles() { return tiles; }
+  // File > Recent Files; made with the main window by StartEditor.
+  RecentFiles& Recent() { return *recentFiles; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -67,10 +71,7 @@ class MirkApp : public wxApp {
 
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
-  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped file
-  // File > Recent Files: loads the recent file `index` (0 the latest) as LoadRomFile does; one
-  // that no longer exists is offered for removal from the list.
-  int OpenRecentFile(std::size_t index);
+  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped or recent file
 
   // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
   // When the main window becomes active: without unsaved changes, offers to reload the ROM.
@@ -133,6 +134,7 @@ class MirkApp : public wxApp {
   SessionBackups backups;  // the ROMs backed up in this run
   EmulatorBridge emulatorBridge;  // the fceux that Test reuses
   TileSheet tiles;
+  std::unique_ptr<RecentFiles> recentFiles;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   bool askingAboutDisk = false;  // a question about the ROM on disk is open
   wxString prefsFileName = "MirkToller.cfg";
