@@ -463,6 +463,6 @@ void MirkFrame::OnDropFiles(wxDropFilesEvent& event) {
 void MirkFrame::OnActivate(wxActivateEvent& event) {
   // Asked once the activation is over, not inside the toolkit's focus change. While a modal
   // dialog is up the window is disabled; the check waits for the next activation.
-  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().CheckRomOnDisk(); });
+  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().Watch().CheckOnDisk(); });
   event.Skip();  // the toolkit gives the focus back to the child that had it
 }

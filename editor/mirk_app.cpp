@@ -37,6 +37,10 @@ void MirkApp::StartEditor() {
   frame->Show(true);
   SetTopWindow(frame);
   recentFiles = std::make_unique<RecentFiles>(prefs, *frame);
+  romWatch = std::make_unique<RomWatch>(
+      document, *frame, [this](const wxString& path, const RomOffsets& offsets, std::string* fault) {
+        return OpenRomWithOffsets(path, offsets, fault);
+      });
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
@@ -59,7 +63,6 @@ void MirkApp::ResetState() {
   emulatorBridge.Reset();
   tiles.Clear();
   offsetsFound = 0;
-  askingAboutDisk = false;
   prefsFileName = "MirkToller.cfg";
   offsetsFileName = "LevelsOffsets.cfg";
 }

@@ -13,6 +13,7 @@
 #include "editor/emulator_bridge.h"
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
+#include "editor/rom_watch.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
 
@@ -46,6 +47,8 @@ class MirkApp : public wxApp {
   TileSheet& Tiles() { return tiles; }
   // File > Recent Files; made with the main window by StartEditor.
   RecentFiles& Recent() { return *recentFiles; }
+  // The ROM changed on disk or gone; made with the main window by StartEditor.
+  RomWatch& Watch() { return *romWatch; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -72,14 +75,6 @@ class MirkApp : public wxApp {
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
   int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped or recent file
-
-  // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
-  // When the main window becomes active: without unsaved changes, offers to reload the ROM.
-  void CheckRomOnDisk();
-  // Before a save that writes into the ROM: tells that the ROM is gone when it was deleted or
-  // moved, else asks whether to save over the other program's changes. 0: go on; 1: the ROM is
-  // gone or the user declined.
-  int ConfirmSaveOverChangedRom();
 
   // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---
   void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -135,8 +130,8 @@ class MirkApp : public wxApp {
   EmulatorBridge emulatorBridge;  // the fceux that Test reuses
   TileSheet tiles;
   std::unique_ptr<RecentFiles> recentFiles;
+  std::unique_ptr<RomWatch> romWatch;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
-  bool askingAboutDisk = false;  // a question about the ROM on disk is open
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
 };

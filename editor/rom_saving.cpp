@@ -38,7 +38,7 @@ int MirkApp::SaveMaps() {
 
 int MirkApp::SaveRom(int testLevel) {
   const bool writes = document.IsModified() || (prefs.saveTestLevelNumber && testLevel != document.LastTestLevel());
-  if (writes && ConfirmSaveOverChangedRom() != 0) return 1;
+  if (writes && romWatch->ConfirmSaveOverChanged() != 0) return 1;
   if (SaveTestLevelNumber(testLevel) != 0) return 1;
   return SaveMaps();
 }
