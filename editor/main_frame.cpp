@@ -397,7 +397,7 @@ void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
 
-void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().CreatePatch(); }
+void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().Patches().Create(); }
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
   wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);

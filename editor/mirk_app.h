@@ -11,6 +11,7 @@
 #include "document/level_document.h"
 #include "document/session_backups.h"
 #include "editor/emulator_bridge.h"
+#include "editor/patch_maker.h"
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
 #include "editor/rom_watch.h"
@@ -49,6 +50,8 @@ class MirkApp : public wxApp {
   RecentFiles& Recent() { return *recentFiles; }
   // The ROM changed on disk or gone; made with the main window by StartEditor.
   RomWatch& Watch() { return *romWatch; }
+  // File > Create Patch; made with the main window by StartEditor.
+  PatchMaker& Patches() { return *patchMaker; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -113,13 +116,12 @@ class MirkApp : public wxApp {
   int ImportLevel(bool batch, int index);
   int ExportLevel(bool batch, int index);
 
-  // --- Backups before ROM writes (rom_saving.cpp) and File > Create Patch (patching.cpp) ---
+  // --- Backups before ROM writes (rom_saving.cpp) ---
   void SetKeepBackups(int on);
   // The document's check before every write into the ROM: with Keep Backups on, backs the ROM
   // up before the first write of the run into it. False, with the whole reason, when the
   // backup could not be made.
   bool BackUpBeforeRomWrite(const std::string& path, std::string* reason);
-  int CreatePatch();
 
   MirkFrame* frame = nullptr;  // the main window; the toolkit destroys it
 
@@ -131,6 +133,7 @@ class MirkApp : public wxApp {
   TileSheet tiles;
   std::unique_ptr<RecentFiles> recentFiles;
   std::unique_ptr<RomWatch> romWatch;
+  std::unique_ptr<PatchMaker> patchMaker;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
