@@ -432,7 +432,7 @@ void MirkFrame::OnRedo(wxCommandEvent&) {
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
   static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
                                            LevelOpKind::Clear};  // in id order
-  wxGetApp().LevelOperation(kKinds[event.GetId() - kIdCopyLevel]);
+  wxGetApp().LevelOps().Apply(kKinds[event.GetId() - kIdCopyLevel]);
 }
 
 void MirkFrame::OnAllLevels(wxCommandEvent&) {

@@ -41,6 +41,7 @@ void MirkApp::StartEditor() {
       document, *frame, [this](const wxString& path, const RomOffsets& offsets, std::string* fault) {
         return OpenRomWithOffsets(path, offsets, fault);
       });
+  levelOperations = std::make_unique<LevelOperations>(document, *frame);
   patchMaker = std::make_unique<PatchMaker>(document, *frame, [this] { return AskSaveChanges(); });
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);

@@ -11,6 +11,7 @@
 #include "document/level_document.h"
 #include "document/session_backups.h"
 #include "editor/emulator_bridge.h"
+#include "editor/level_operations.h"
 #include "editor/patch_maker.h"
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
@@ -52,6 +53,8 @@ class MirkApp : public wxApp {
   RomWatch& Watch() { return *romWatch; }
   // File > Create Patch; made with the main window by StartEditor.
   PatchMaker& Patches() { return *patchMaker; }
+  // Level > Copy, Swap, Move and Clear; made with the main window by StartEditor.
+  LevelOperations& LevelOps() { return *levelOperations; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -104,13 +107,6 @@ class MirkApp : public wxApp {
   // False when it could not be started.
   static bool RunProgram(const wxString& romFile, const wxString& program);
 
-  // --- Operations on whole levels (level_operations.cpp) ---
-  // Applies `kind` to the shown level, asking for the target level where one is needed, as one
-  // step of the history, and shows where the level went. 1 when cancelled or without a ROM.
-  int LevelOperation(LevelOpKind kind);
-  // The target level of Copy, Swap or Move (0 to 49), or -1 when the user cancelled.
-  int AskTargetLevel(LevelOpKind kind, int shown);
-
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
   int ImportLevel(bool batch, int index);
@@ -134,6 +130,7 @@ class MirkApp : public wxApp {
   std::unique_ptr<RecentFiles> recentFiles;
   std::unique_ptr<RomWatch> romWatch;
   std::unique_ptr<PatchMaker> patchMaker;
+  std::unique_ptr<LevelOperations> levelOperations;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
