@@ -388,11 +388,11 @@ void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
 void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
-  wxGetApp().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
+  wxGetApp().Prefs().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
-  wxGetApp().SetOffsetDlgAtStart(optionsMenu->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
+  wxGetApp().Prefs().SetOffsetDlgAtStart(optionsMenu->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
 }
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
@@ -400,7 +400,7 @@ void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator();
 void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().Patches().Create(); }
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
-  wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
+  wxGetApp().Prefs().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleReuseEmulator(wxCommandEvent&) {

@@ -14,7 +14,7 @@
 
 MirkApp::MirkApp() {
   document.SetWriteCheck(
-      [this](const std::string& path, std::string* reason) { return BackUpBeforeRomWrite(path, reason); });
+      [this](const std::string& path, std::string* reason) { return romBackups.BeforeWrite(path, reason); });
 }
 
 // Destroying the application object releases the tile sheet with its other members.
@@ -61,7 +61,7 @@ void MirkApp::StartEditor() {
 void MirkApp::ResetState() {
   document.Reset();
   prefs = Preferences();
-  backups.Clear();
+  romBackups.Clear();
   emulatorBridge.Reset();
   tiles.Clear();
   offsetsFound = 0;
@@ -82,10 +82,6 @@ void MirkApp::LoadPrefs() { prefs.Load(ConfigFilePath(prefsFileName)); }
 
 void MirkApp::SavePrefs() { prefs.Save(ConfigFilePath(prefsFileName)); }
 
-void MirkApp::SetSaveTestLevelNumber(int on) { prefs.SetSaveTestLevelNumber(on); }
-
-void MirkApp::SetOffsetDlgAtStart(int on) { prefs.SetOffsetDlgAtStart(on); }
-
 void MirkApp::ShowAbout() {
   wxMessageBox(
       "           Mirk Toller\n"
@@ -104,13 +100,6 @@ int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets,
   recentFiles->Add(RomPath());
   frame->OnRomLoaded(RomPath(), prefs.emulatorPath);
   return 0;
-}
-
-int MirkApp::FindOffsetsEntry(wxFileConfig& config, const wxString& romPath) {
-  bool found = false;
-  const int index = OffsetsStore::FindEntry(config, romPath, &found);
-  if (found) offsetsFound = 1;
-  return index;
 }
 
 void MirkApp::LoadOffsets(const wxString& romPath, RomOffsets& offsets) {

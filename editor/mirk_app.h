@@ -9,23 +9,26 @@
 #include <wx/string.h>
 
 #include "document/level_document.h"
-#include "document/session_backups.h"
 #include "editor/emulator_bridge.h"
 #include "editor/level_operations.h"
 #include "editor/patch_maker.h"
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
+#include "editor/rom_backups.h"
 #include "editor/rom_watch.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
 
 class MirkFrame;
-class wxFileConfig;
 
 // The editor's application object: the app-wide services (preferences, the offsets store, the
-// tile sheet) and the document of the open ROM, which it owns for its whole life. The windows
-// get the document and the tile sheet by reference; their commands reach the operations below
-// through wxGetApp(). It reaches the windows only through MirkFrame's operations.
+// tile sheet) and the document of the open ROM, which it owns for its whole life, and the
+// operations the editor is known by. Each feature of its own is a small object that it owns and
+// hands out by reference: the emulator bridge and the backups for its whole life, the recent
+// files, the watch on the ROM on disk, the patch maker and the level operations made with the
+// main window. The windows get the document and the tile sheet by reference; their commands
+// reach the operations and the features through wxGetApp(). It reaches the windows only through
+// MirkFrame's operations.
 //
 // Operations that can fail or be cancelled return 0 when the work was done (or there was nothing
 // to do) and 1 when it failed or the user cancelled; failures are told in message boxes.
@@ -63,8 +66,6 @@ class MirkApp : public wxApp {
   wxString ConfigFilePath(const wxString& name) const;
   void LoadPrefs();
   void SavePrefs();
-  void SetSaveTestLevelNumber(int on);
-  void SetOffsetDlgAtStart(int on);
   void ShowAbout();
 
   // The load steps that follow settled offsets: reads the palette, CHR and level data regions of
@@ -73,7 +74,6 @@ class MirkApp : public wxApp {
   int OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets, std::string* error = nullptr);
 
   // --- ROM offsets store (offsets_store.cpp keeps the file; these use it) ---
-  int FindOffsetsEntry(wxFileConfig& config, const wxString& romPath);
   void LoadOffsets(const wxString& romPath, RomOffsets& offsets);
   void SaveOffsets(const wxString& romPath, const RomOffsets& offsets);
   bool OffsetsFound() const { return offsetsFound != 0; }
@@ -94,7 +94,6 @@ class MirkApp : public wxApp {
   // only when that write did not fail, the levels. The Save command, the Yes of the save
   // question and the Test command all save this way.
   int SaveRom(int testLevel);
-  int CountBits();
   void ShowBitCalculation();
 
   // --- Test run (emulator_start.cpp) ---
@@ -103,28 +102,18 @@ class MirkApp : public wxApp {
   // An emulator that cannot be started is reported ("Error"). With Reuse Running Emulator on,
   // fceux goes through the emulator bridge: a running one loads the ROM anew.
   void RunEmulator();
-  // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
-  // False when it could not be started.
-  static bool RunProgram(const wxString& romFile, const wxString& program);
 
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
   int ImportLevel(bool batch, int index);
   int ExportLevel(bool batch, int index);
 
-  // --- Backups before ROM writes (rom_saving.cpp) ---
-  void SetKeepBackups(int on);
-  // The document's check before every write into the ROM: with Keep Backups on, backs the ROM
-  // up before the first write of the run into it. False, with the whole reason, when the
-  // backup could not be made.
-  bool BackUpBeforeRomWrite(const std::string& path, std::string* reason);
-
   MirkFrame* frame = nullptr;  // the main window; the toolkit destroys it
 
  private:
   LevelDocument document;
   Preferences prefs;
-  SessionBackups backups;  // the ROMs backed up in this run
+  RomBackups romBackups{prefs, document};  // the document's check before every write into the ROM
   EmulatorBridge emulatorBridge;  // the fceux that Test reuses
   TileSheet tiles;
   std::unique_ptr<RecentFiles> recentFiles;

@@ -1,7 +1,6 @@
 // Saving the levels into the ROM, the bit budget and the question before changes are lost.
 #include "editor/rom_saving.h"
 
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "editor/main_frame.h"
@@ -12,11 +11,9 @@ int ReportSaveFailure(const SaveResult& result, wxWindow* parent) {
   return 1;
 }
 
-int MirkApp::CountBits() { return document.CountBits(); }
-
 void MirkApp::ShowBitCalculation() {
   if (!IsRomLoaded()) return;
-  const int32_t bits = CountBits();
+  const int32_t bits = document.CountBits();
   wxMessageBox(wxString::Format("Maps compress to %d bits.\nMaximum is %lld bits.", bits,
                                 static_cast<long long>(BitBudget(document.LevelDataLength()))),
                "Bit Calculation", wxOK | wxICON_INFORMATION, frame);
@@ -49,16 +46,4 @@ int MirkApp::AskSaveChanges() {
                                   wxYES_NO | wxCANCEL | wxICON_QUESTION, frame);
   if (answer == wxYES) return SaveRom(1);
   return answer == wxNO ? 0 : 1;
-}
-
-void MirkApp::SetKeepBackups(int on) { prefs.SetKeepBackups(on); }
-
-bool MirkApp::BackUpBeforeRomWrite(const std::string& path, std::string* reason) {
-  if (!prefs.keepBackups) return true;
-  std::string warning;
-  // Another program's change to the file, saved over, is backed up too.
-  if (!backups.BeforeWrite(path, document.ChangedSinceOwnAccess(), reason, &warning)) return false;
-  // The backup was made; old ones that stay behind are worth a word, not a refused save.
-  if (!warning.empty()) wxLogWarning("%s", wxString::FromUTF8(warning));
-  return true;
 }
