@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 
 namespace {
 

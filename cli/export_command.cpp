@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/level_folder.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "core/file_io.h"
 #include "core/file_set.h"
 #include "level/level_file.h"

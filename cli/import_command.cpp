@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/level_folder.h"
 #include "cli/level_saving.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "level/level_file.h"
 #include "tiled/tiled_export.h"
 #include "tiled/tmx_reader.h"

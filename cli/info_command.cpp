@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "rom/rom_write.h"
 
 namespace {

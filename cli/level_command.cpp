@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/level_saving.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "level/level_ops.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "rom/rom_save.h"
 
 // Takes the ROM's lock for the rest of the command, before the ROM is read: another program that

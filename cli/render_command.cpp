@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/picture_output.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 #include "render/level_overview.h"
 #include "render/level_picture.h"
 

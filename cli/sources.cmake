@@ -2,6 +2,6 @@
 # takes these sources too.
 set(MIRK_CLI_PARSING_SOURCES
   command.cpp
-  rom_source.cpp
+  loaded_rom.cpp
 )
 list(TRANSFORM MIRK_CLI_PARSING_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

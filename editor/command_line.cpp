@@ -12,7 +12,7 @@
 #include "editor/mirk_app.h"
 #include "editor/path_display.h"
 #include "editor/raw_arguments.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "core/file_io.h"
 
 void MirkApp::OnInitCmdLine(wxCmdLineParser& parser) {

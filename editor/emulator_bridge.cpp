@@ -9,8 +9,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "editor/mirk_app.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 
 namespace {
 
@@ -126,12 +125,12 @@ void EmulatorBridge::StartEmulator() {
     if (status_) status_(script.empty() ? wxString("The emulator bridge (mirk_bridge.lua) was not found: "
                                                    "each Test starts a new emulator.")
                                         : "No folder for the emulator bridge: " + wxString::FromUTF8(error));
-    if (!MirkApp::RunProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
+    if (!StartProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
     return;
   }
   const std::string own = folder_ + "/" + std::to_string(++starts_);
   if (::mkdir(own.c_str(), 0700) != 0) {
-    if (!MirkApp::RunProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
+    if (!StartProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
     return;
   }
   wxExecuteEnv environment;
@@ -224,4 +223,12 @@ void EmulatorBridge::Reset() {
   LetGo();
   if (!folder_.empty()) RemoveFolderTree(folder_);
   folder_.clear();
+}
+
+bool EmulatorBridge::StartProgram(const wxString& romFile, const wxString& program) {
+  // The toolkit reaps the process when it ends; the caller tells the user of a failure.
+  wxLogNull quiet;
+  wxWCharBuffer programArg = program.wc_str(), romArg = romFile.wc_str();
+  wchar_t* argv[] = {programArg.data(), romArg.data(), nullptr};
+  return wxExecute(argv, wxEXEC_ASYNC) != 0;
 }

@@ -31,6 +31,9 @@ class EmulatorBridge {
 
   // Whether Test goes through the bridge with this emulator: fceux, by its file name.
   static bool IsFceux(const wxString& program);
+  // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
+  // False when it could not be started. Also Test's start of an emulator without the bridge.
+  static bool StartProgram(const wxString& romFile, const wxString& program);
 
   // How the bridge tells the user what happened: `status` puts a text in the status line,
   // `startFailure` reports an emulator that could not be started (with the reason).

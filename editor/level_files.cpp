@@ -9,7 +9,7 @@
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "level/level_file.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The Level menu's operations on whole levels: Copy Level To…, Swap With…, Move To…, Clear Level.
+#include "editor/level_operations.h"
+
+#include "document/level_document.h"
 #include "editor/level_number_dlg.h"
 #include "editor/main_frame.h"
-#include "editor/mirk_app.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ TargetQuestion QuestionFor(LevelOpKind kind) {
 
 }  // namespace
 
-int MirkApp::AskTargetLevel(LevelOpKind kind, int shown) {
+int LevelOperations::AskTargetLevel(LevelOpKind kind, int shown) {
   const TargetQuestion question = QuestionFor(kind);
   // The field offers the next level (the one before for the last): an operation onto the level
   // itself would do nothing.
   const int offered = shown + 1 < kLevelCount ? shown + 1 : shown - 1;
-  LevelNumberDlg dialog(frame, question.title, wxString::Format(question.prompt, shown + 1), offered);
+  LevelNumberDlg dialog(&frame, question.title, wxString::Format(question.prompt, shown + 1), offered);
   return dialog.ShowModal() == wxID_OK ? dialog.Level() : -1;  // -1 also for a field without a level
 }
 
-int MirkApp::LevelOperation(LevelOpKind kind) {
-  if (!IsRomLoaded()) return 1;
-  const int shown = frame->CurrentLevel();
+int LevelOperations::Apply(LevelOpKind kind) {
+  if (!document.IsOpen()) return 1;
+  const int shown = frame.CurrentLevel();
   int target = shown;
   if (kind != LevelOpKind::Clear) {
     target = AskTargetLevel(kind, shown);
@@ -45,6 +46,6 @@ int MirkApp::LevelOperation(LevelOpKind kind) {
   // The level the user was looking at is followed to where it went.
   const int show = document.ApplyLevelOp(kind, shown, target);
   if (show < 0) return 1;
-  frame->SetLevel(show, true);
+  frame.SetLevel(show, true);
   return 0;
 }

@@ -388,19 +388,19 @@ void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
 void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
-  wxGetApp().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
+  wxGetApp().Prefs().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
-  wxGetApp().SetOffsetDlgAtStart(optionsMenu->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
+  wxGetApp().Prefs().SetOffsetDlgAtStart(optionsMenu->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
 }
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
 
-void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().CreatePatch(); }
+void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().Patches().Create(); }
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
-  wxGetApp().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
+  wxGetApp().Prefs().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleReuseEmulator(wxCommandEvent&) {
@@ -432,7 +432,7 @@ void MirkFrame::OnRedo(wxCommandEvent&) {
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
   static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
                                            LevelOpKind::Clear};  // in id order
-  wxGetApp().LevelOperation(kKinds[event.GetId() - kIdCopyLevel]);
+  wxGetApp().LevelOps().Apply(kKinds[event.GetId() - kIdCopyLevel]);
 }
 
 void MirkFrame::OnAllLevels(wxCommandEvent&) {
@@ -445,7 +445,8 @@ void MirkFrame::OnAllLevels(wxCommandEvent&) {
 }
 
 void MirkFrame::OnRecentFile(wxCommandEvent& event) {
-  wxGetApp().OpenRecentFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  const wxString path = wxGetApp().Recent().PathToLoad(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  if (!path.empty()) wxGetApp().LoadRomFile(path);
 }
 
 // The first .nes file of those dropped is loaded as File > Load File loads a chosen one.
@@ -462,6 +463,6 @@ void MirkFrame::OnDropFiles(wxDropFilesEvent& event) {
 void MirkFrame::OnActivate(wxActivateEvent& event) {
   // Asked once the activation is over, not inside the toolkit's focus change. While a modal
   // dialog is up the window is disabled; the check waits for the next activation.
-  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().CheckRomOnDisk(); });
+  if (event.GetActive() && IsEnabled()) CallAfter([] { wxGetApp().Watch().CheckOnDisk(); });
   event.Skip();  // the toolkit gives the focus back to the child that had it
 }

@@ -6,15 +6,15 @@
 #include <wx/msgdlg.h>
 
 #include "core/file_io.h"
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/offsets_store.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 
 MirkApp::MirkApp() {
   document.SetWriteCheck(
-      [this](const std::string& path, std::string* reason) { return BackUpBeforeRomWrite(path, reason); });
+      [this](const std::string& path, std::string* reason) { return romBackups.BeforeWrite(path, reason); });
 }
 
 // Destroying the application object releases the tile sheet with its other members.
@@ -36,6 +36,13 @@ void MirkApp::StartEditor() {
                         wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   frame->Show(true);
   SetTopWindow(frame);
+  recentFiles = std::make_unique<RecentFiles>(prefs, *frame);
+  romWatch = std::make_unique<RomWatch>(
+      document, *frame, [this](const wxString& path, const RomOffsets& offsets, std::string* fault) {
+        return OpenRomWithOffsets(path, offsets, fault);
+      });
+  levelOperations = std::make_unique<LevelOperations>(document, *frame);
+  patchMaker = std::make_unique<PatchMaker>(document, *frame, [this] { return AskSaveChanges(); });
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
@@ -45,7 +52,7 @@ void MirkApp::StartEditor() {
                             [this](const wxString& reason) {
                               ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
                             });
-  frame->ShowRecentFiles(prefs.recentFiles);
+  recentFiles->Show();
   // A configured emulator means earlier test runs may have left another start level in a ROM:
   // the first save then writes 1 into it.
   if (!prefs.emulatorPath.empty()) document.SetLastTestLevel(0);
@@ -54,11 +61,10 @@ void MirkApp::StartEditor() {
 void MirkApp::ResetState() {
   document.Reset();
   prefs = Preferences();
-  backups.Clear();
+  romBackups.Clear();
   emulatorBridge.Reset();
   tiles.Clear();
   offsetsFound = 0;
-  askingAboutDisk = false;
   prefsFileName = "MirkToller.cfg";
   offsetsFileName = "LevelsOffsets.cfg";
 }
@@ -76,10 +82,6 @@ void MirkApp::LoadPrefs() { prefs.Load(ConfigFilePath(prefsFileName)); }
 
 void MirkApp::SavePrefs() { prefs.Save(ConfigFilePath(prefsFileName)); }
 
-void MirkApp::SetSaveTestLevelNumber(int on) { prefs.SetSaveTestLevelNumber(on); }
-
-void MirkApp::SetOffsetDlgAtStart(int on) { prefs.SetOffsetDlgAtStart(on); }
-
 void MirkApp::ShowAbout() {
   wxMessageBox(
       "           Mirk Toller\n"
@@ -95,17 +97,9 @@ int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets,
   std::string ignored;
   if (!document.Open(FileSystemPath(path), offsets, error != nullptr ? error : &ignored)) return 1;
   tiles.Build(document.Chr(), document.Palette());
-  prefs.AddRecentFile(RomPath());
-  frame->ShowRecentFiles(prefs.recentFiles);
+  recentFiles->Add(RomPath());
   frame->OnRomLoaded(RomPath(), prefs.emulatorPath);
   return 0;
-}
-
-int MirkApp::FindOffsetsEntry(wxFileConfig& config, const wxString& romPath) {
-  bool found = false;
-  const int index = OffsetsStore::FindEntry(config, romPath, &found);
-  if (found) offsetsFound = 1;
-  return index;
 }
 
 void MirkApp::LoadOffsets(const wxString& romPath, RomOffsets& offsets) {

@@ -2,25 +2,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/string.h>
 
 #include "document/level_document.h"
-#include "document/session_backups.h"
 #include "editor/emulator_bridge.h"
+#include "editor/level_operations.h"
+#include "editor/patch_maker.h"
 #include "editor/preferences.h"
+#include "editor/recent_files.h"
+#include "editor/rom_backups.h"
+#include "editor/rom_watch.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
 
 class MirkFrame;
-class wxFileConfig;
 
 // The editor's application object: the app-wide services (preferences, the offsets store, the
-// tile sheet) and the document of the open ROM, which it owns for its whole life. The windows
-// get the document and the tile sheet by reference; their commands reach the operations below
-// through wxGetApp(). It reaches the windows only through MirkFrame's operations.
+// tile sheet) and the document of the open ROM, which it owns for its whole life, and the
+// operations the editor is known by. Each feature of its own is a small object that it owns and
+// hands out by reference: the emulator bridge and the backups for its whole life, the recent
+// files, the watch on the ROM on disk, the patch maker and the level operations made with the
+// main window. The windows get the document and the tile sheet by reference; their commands
+// reach the operations and the features through wxGetApp(). It reaches the windows only through
+// MirkFrame's operations.
 //
 // Operations that can fail or be cancelled return 0 when the work was done (or there was nothing
 // to do) and 1 when it failed or the user cancelled; failures are told in message boxes.
@@ -42,6 +50,14 @@ class MirkApp : public wxApp {
   Preferences& Prefs() { return prefs; }
   EmulatorBridge& Bridge() { return emulatorBridge; }
   TileSheet& Tiles() { return tiles; }
+  // File > Recent Files; made with the main window by StartEditor.
+  RecentFiles& Recent() { return *recentFiles; }
+  // The ROM changed on disk or gone; made with the main window by StartEditor.
+  RomWatch& Watch() { return *romWatch; }
+  // File > Create Patch; made with the main window by StartEditor.
+  PatchMaker& Patches() { return *patchMaker; }
+  // Level > Copy, Swap, Move and Clear; made with the main window by StartEditor.
+  LevelOperations& LevelOps() { return *levelOperations; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -50,8 +66,6 @@ class MirkApp : public wxApp {
   wxString ConfigFilePath(const wxString& name) const;
   void LoadPrefs();
   void SavePrefs();
-  void SetSaveTestLevelNumber(int on);
-  void SetOffsetDlgAtStart(int on);
   void ShowAbout();
 
   // The load steps that follow settled offsets: reads the palette, CHR and level data regions of
@@ -60,25 +74,13 @@ class MirkApp : public wxApp {
   int OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets, std::string* error = nullptr);
 
   // --- ROM offsets store (offsets_store.cpp keeps the file; these use it) ---
-  int FindOffsetsEntry(wxFileConfig& config, const wxString& romPath);
   void LoadOffsets(const wxString& romPath, RomOffsets& offsets);
   void SaveOffsets(const wxString& romPath, const RomOffsets& offsets);
   bool OffsetsFound() const { return offsetsFound != 0; }
 
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
-  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped file
-  // File > Recent Files: loads the recent file `index` (0 the latest) as LoadRomFile does; one
-  // that no longer exists is offered for removal from the list.
-  int OpenRecentFile(std::size_t index);
-
-  // --- The ROM changed on disk by another program (rom_on_disk.cpp) ---
-  // When the main window becomes active: without unsaved changes, offers to reload the ROM.
-  void CheckRomOnDisk();
-  // Before a save that writes into the ROM: tells that the ROM is gone when it was deleted or
-  // moved, else asks whether to save over the other program's changes. 0: go on; 1: the ROM is
-  // gone or the user declined.
-  int ConfirmSaveOverChangedRom();
+  int LoadRomFile(const wxString& path);  // LoadRom once the file is chosen: also a dropped or recent file
 
   // --- MirkToller [ROM]: the ROM named on the command line (command_line.cpp) ---
   void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -92,49 +94,33 @@ class MirkApp : public wxApp {
   // only when that write did not fail, the levels. The Save command, the Yes of the save
   // question and the Test command all save this way.
   int SaveRom(int testLevel);
-  int CountBits();
   void ShowBitCalculation();
 
-  // --- Test run (test_run.cpp) ---
+  // --- Test run (emulator_start.cpp) ---
   int SaveTestLevelNumber(int number);
   void SelectEmulator();
   // An emulator that cannot be started is reported ("Error"). With Reuse Running Emulator on,
   // fceux goes through the emulator bridge: a running one loads the ROM anew.
   void RunEmulator();
-  // Starts `program` with `romFile` as its one argument (no shell) and does not wait for it.
-  // False when it could not be started.
-  static bool RunProgram(const wxString& romFile, const wxString& program);
-
-  // --- Operations on whole levels (level_operations.cpp) ---
-  // Applies `kind` to the shown level, asking for the target level where one is needed, as one
-  // step of the history, and shows where the level went. 1 when cancelled or without a ROM.
-  int LevelOperation(LevelOpKind kind);
-  // The target level of Copy, Swap or Move (0 to 49), or -1 when the user cancelled.
-  int AskTargetLevel(LevelOpKind kind, int shown);
 
   // --- Exported level files (level_files.cpp) ---
   wxString LevelFileName(int index) const;
   int ImportLevel(bool batch, int index);
   int ExportLevel(bool batch, int index);
 
-  // --- Backups before ROM writes (rom_saving.cpp) and File > Create Patch (patching.cpp) ---
-  void SetKeepBackups(int on);
-  // The document's check before every write into the ROM: with Keep Backups on, backs the ROM
-  // up before the first write of the run into it. False, with the whole reason, when the
-  // backup could not be made.
-  bool BackUpBeforeRomWrite(const std::string& path, std::string* reason);
-  int CreatePatch();
-
   MirkFrame* frame = nullptr;  // the main window; the toolkit destroys it
 
  private:
   LevelDocument document;
   Preferences prefs;
-  SessionBackups backups;  // the ROMs backed up in this run
+  RomBackups romBackups{prefs, document};  // the document's check before every write into the ROM
   EmulatorBridge emulatorBridge;  // the fceux that Test reuses
   TileSheet tiles;
+  std::unique_ptr<RecentFiles> recentFiles;
+  std::unique_ptr<RomWatch> romWatch;
+  std::unique_ptr<PatchMaker> patchMaker;
+  std::unique_ptr<LevelOperations> levelOperations;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
-  bool askingAboutDisk = false;  // a question about the ROM on disk is open
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
 };

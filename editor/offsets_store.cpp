@@ -7,7 +7,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 
 namespace {
 

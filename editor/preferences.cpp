@@ -7,7 +7,7 @@
 
 #include <wx/filename.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 
 namespace {
 

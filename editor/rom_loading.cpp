@@ -2,9 +2,7 @@
 #include <string>
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include "editor/file_selector.h"
 #include "editor/error_boxes.h"
@@ -12,7 +10,7 @@
 #include "editor/mirk_app.h"
 #include "editor/offset_dlg.h"
 #include "editor/path_display.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
@@ -68,24 +66,4 @@ int MirkApp::LoadRomFile(const wxString& path) {
     ShowRomReadError(path, fault, frame);
   }
   return result;
-}
-
-int MirkApp::OpenRecentFile(std::size_t index) {
-  if (index >= prefs.recentFiles.size()) return 1;
-  const wxString path = prefs.recentFiles[index];
-  // A folder, a pipe or a device in the ROM's place is named as what it is.
-  const std::string notAFile = NotARegularFile(FileSystemPath(path));
-  if (!notAFile.empty() || !wxFileName::FileExists(path)) {
-    const wxString problem = notAFile.empty() ? wxString("cannot be found")
-                                              : "cannot be opened: " + wxString::FromUTF8(notAFile);
-    const int answer = wxMessageBox(
-        wxString::Format("The ROM \"%s\" %s.\nRemove it from the recent files?", PathForBox(path), problem),
-        "Recent Files", wxYES_NO | wxICON_QUESTION, frame);
-    if (answer == wxYES) {
-      prefs.RemoveRecentFile(path);
-      frame->ShowRecentFiles(prefs.recentFiles);
-    }
-    return 1;
-  }
-  return LoadRomFile(path);
 }

@@ -1,27 +1,19 @@
 // Saving the levels into the ROM, the bit budget and the question before changes are lost.
 #include "editor/rom_saving.h"
 
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
-
-std::string FileSystemPath(const wxString& path) {
-  const wxCharBuffer name = path.fn_str();
-  return name.data() ? std::string(name.data()) : std::string();
-}
 
 int ReportSaveFailure(const SaveResult& result, wxWindow* parent) {
   wxMessageBox(wxString::FromUTF8(DescribeSave(result.write).dialog), "Cannot Save", wxOK | wxICON_ERROR, parent);
   return 1;
 }
 
-int MirkApp::CountBits() { return document.CountBits(); }
-
 void MirkApp::ShowBitCalculation() {
   if (!IsRomLoaded()) return;
-  const int32_t bits = CountBits();
+  const int32_t bits = document.CountBits();
   wxMessageBox(wxString::Format("Maps compress to %d bits.\nMaximum is %lld bits.", bits,
                                 static_cast<long long>(BitBudget(document.LevelDataLength()))),
                "Bit Calculation", wxOK | wxICON_INFORMATION, frame);
@@ -43,7 +35,7 @@ int MirkApp::SaveMaps() {
 
 int MirkApp::SaveRom(int testLevel) {
   const bool writes = document.IsModified() || (prefs.saveTestLevelNumber && testLevel != document.LastTestLevel());
-  if (writes && ConfirmSaveOverChangedRom() != 0) return 1;
+  if (writes && romWatch->ConfirmSaveOverChanged() != 0) return 1;
   if (SaveTestLevelNumber(testLevel) != 0) return 1;
   return SaveMaps();
 }
@@ -54,16 +46,4 @@ int MirkApp::AskSaveChanges() {
                                   wxYES_NO | wxCANCEL | wxICON_QUESTION, frame);
   if (answer == wxYES) return SaveRom(1);
   return answer == wxNO ? 0 : 1;
-}
-
-void MirkApp::SetKeepBackups(int on) { prefs.SetKeepBackups(on); }
-
-bool MirkApp::BackUpBeforeRomWrite(const std::string& path, std::string* reason) {
-  if (!prefs.keepBackups) return true;
-  std::string warning;
-  // Another program's change to the file, saved over, is backed up too.
-  if (!backups.BeforeWrite(path, document.ChangedSinceOwnAccess(), reason, &warning)) return false;
-  // The backup was made; old ones that stay behind are worth a word, not a refused save.
-  if (!warning.empty()) wxLogWarning("%s", wxString::FromUTF8(warning));
-  return true;
 }

@@ -9,6 +9,3 @@ class wxWindow;
 // Tells the user why a save wrote nothing ("Cannot Save"): too large, refused by the backup, or
 // refused by the file, with the system's reason. Returns 1, the operation's result.
 int ReportSaveFailure(const SaveResult& result, wxWindow* parent);
-
-// The path of a file name as the file system wants it.
-std::string FileSystemPath(const wxString& path);

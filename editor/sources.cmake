@@ -1,6 +1,6 @@
 # The sources of mirk_editor_config, one list for its library and the fuzz build (tests/fuzz/).
 set(MIRK_EDITOR_CONFIG_SOURCES
-  config_folder.cpp
+  config_file.cpp
   offsets_store.cpp
   preferences.cpp
 )

@@ -7,7 +7,7 @@
 #include "document/level_document.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "render/level_picture.h"
 #include "tiled/tiled_export.h"
 #include "tiled/tmx_reader.h"

@@ -15,7 +15,7 @@
 #include <wx/utils.h>
 
 #include "demo/demo_rom.h"
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/emulator_bridge.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"

@@ -14,7 +14,7 @@
 #include <wx/init.h>
 
 #include "demo/demo_rom.h"
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"

@@ -19,7 +19,7 @@
 #include <wx/init.h>
 #include <wx/stdpaths.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"

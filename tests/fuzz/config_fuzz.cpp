@@ -13,7 +13,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/offsets_store.h"
 #include "editor/preferences.h"
 #include "tests/support/rom_image.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 
 namespace {
 

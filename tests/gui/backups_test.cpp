@@ -5,7 +5,7 @@
 #include <wx/dir.h>
 #include <wx/menu.h>
 
-#include "editor/rom_saving.h"
+#include "editor/file_system_path.h"
 #include "gui_support.h"
 #include "core/rom_backup.h"
 #include "saving_support.h"

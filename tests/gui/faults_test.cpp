@@ -177,7 +177,7 @@ TEST_F(FaultsTest, AHugeConfigurationFileIsLeftAloneAndNotUsed) {
   FileSelectorAnswers answers({rom});
   wxTEST_DIALOG(EXPECT_EQ(App().LoadRom(), 0), ExpectOffsetDlg([](OffsetDlg*) { return wxID_OK; }));
   EXPECT_NE(log.Text().find("LevelsOffsets.cfg"), std::string::npos) << log.Text();
-  App().SetOffsetDlgAtStart(1);
+  App().Prefs().SetOffsetDlgAtStart(1);
   App().SavePrefs();
 
   EXPECT_EQ(corpus::FingerprintOf(prefs), prefsBefore);

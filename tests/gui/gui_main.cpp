@@ -17,7 +17,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/main_frame.h"
 #include "gui_support.h"
 #include "screen_grab.h"

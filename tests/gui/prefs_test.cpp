@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 #include "editor/main_frame.h"
 #include "gui_support.h"
 

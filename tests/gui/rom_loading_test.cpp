@@ -145,7 +145,7 @@ TEST_F(RomLoadingTest, KnownRomLoadsWithoutDialogAndLeavesOffsetsFileAlone) {
 TEST_F(RomLoadingTest, OffsetDlgAtStartShowsStoredValuesAndRewritesTheEntry) {
   const GeneratedRom rom = MakeRom(5, "known.nes", kExpandedOffsets);
   WriteText(OffsetsFilePath(), OffsetsFileEntry(0, "known.nes", kExpandedOffsets));
-  App().SetOffsetDlgAtStart(1);
+  App().Prefs().SetOffsetDlgAtStart(1);
   FileSelectorAnswers answers({rom.path});
   std::vector<wxString> shown;
   int result = 1;

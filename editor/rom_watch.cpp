@@ -1,13 +1,13 @@
-// The ROM changed on disk by another program since the editor loaded or saved it.
-#include <string>
+#include "editor/rom_watch.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "core/file_stamp.h"
+#include "document/level_document.h"
 #include "editor/error_boxes.h"
+#include "editor/file_system_path.h"
 #include "editor/main_frame.h"
-#include "editor/mirk_app.h"
 #include "editor/path_display.h"
 
 namespace {
@@ -16,50 +16,51 @@ const char kCaption[] = "ROM Changed";
 
 }  // namespace
 
-void MirkApp::CheckRomOnDisk() {
+void RomWatch::CheckOnDisk() {
   // Unsaved changes are not given up for a reload: the next save asks instead. A ROM that is
   // gone cannot be reloaded; the next save tells why it cannot write.
-  if (askingAboutDisk || !IsRomLoaded() || document.IsModified()) return;
-  if (!wxFileName::FileExists(RomPath()) || !document.ChangedOnDisk()) return;
-  askingAboutDisk = true;
+  if (asking || !document.IsOpen() || document.IsModified()) return;
+  const wxString path = PathFromFileSystem(document.Path());
+  if (!wxFileName::FileExists(path) || !document.ChangedOnDisk()) return;
+  asking = true;
   const int answer = wxMessageBox(
-      wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", PathForBox(RomPath())),
-      kCaption, wxYES_NO | wxICON_QUESTION, frame);
-  askingAboutDisk = false;
+      wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", PathForBox(path)),
+      kCaption, wxYES_NO | wxICON_QUESTION, &frame);
+  asking = false;
   if (answer != wxYES) {
     document.AcceptDiskState();  // the levels shown stay; not asked again about this change
     return;
   }
-  const int shown = frame->CurrentLevel();
-  const wxString path = RomPath();
+  const int shown = frame.CurrentLevel();
   std::string fault;
-  if (OpenRomWithOffsets(path, document.Offsets(), &fault) != 0) {
-    ShowRomReadError(path, fault, frame);
+  if (open(path, document.Offsets(), &fault) != 0) {
+    ShowRomReadError(path, fault, &frame);
     return;
   }
-  frame->SetLevel(shown, true);
+  frame.SetLevel(shown, true);
 }
 
-int MirkApp::ConfirmSaveOverChangedRom() {
-  if (!IsRomLoaded()) return 0;
+int RomWatch::ConfirmSaveOverChanged() {
+  if (!document.IsOpen()) return 0;
+  const wxString path = PathFromFileSystem(document.Path());
   // Deleted or moved: there is nothing to save over, and nothing to blame on the file.
   if (StampFile(document.Path(), {}).kind == FileStamp::Kind::Missing) {
     wxMessageBox(wxString::Format("The ROM \"%s\" is gone: it was deleted or moved since it was loaded, "
                                   "and nothing was saved.\n\nThe levels are still in the editor. Export "
                                   "All Levels keeps them as level files; with the ROM back in its "
                                   "place, Save writes them into it.",
-                                  PathForBox(RomPath())),
-                 "Cannot Save", wxOK | wxICON_ERROR, frame);
+                                  PathForBox(path)),
+                 "Cannot Save", wxOK | wxICON_ERROR, &frame);
     return 1;
   }
   if (!document.ChangedOnDisk()) return 0;
-  askingAboutDisk = true;
+  asking = true;
   const int answer = wxMessageBox(
       wxString::Format("The ROM \"%s\" was changed by another program since it was loaded or "
                        "saved.\nSave over it?",
-                       PathForBox(RomPath())),
-      kCaption, wxYES_NO | wxICON_WARNING, frame);
-  askingAboutDisk = false;
+                       PathForBox(path)),
+      kCaption, wxYES_NO | wxICON_WARNING, &frame);
+  asking = false;
   if (answer != wxYES) return 1;
   document.AcceptDiskState();
   return 0;

@@ -1,4 +1,4 @@
-#include "cli/rom_source.h"
+#include "cli/loaded_rom.h"
 
 #include <cstdio>
 #include <sstream>

@@ -1,4 +1,5 @@
-// File > Create Patch: an IPS or BPS patch from an unmodified ROM to the loaded ROM as saved.
+#include "editor/patch_maker.h"
+
 #include <string>
 
 #include <wx/filedlg.h>
@@ -6,11 +7,10 @@
 
 #include "core/file_io.h"
 #include "core/same_file.h"
-#include "editor/file_selector.h"
-#include "editor/main_frame.h"
-#include "editor/mirk_app.h"
+#include "document/level_document.h"
 #include "editor/error_boxes.h"
-#include "editor/rom_saving.h"
+#include "editor/file_selector.h"
+#include "editor/file_system_path.h"
 #include "patch/patch.h"
 #include "patch/patch_input.h"
 
@@ -27,43 +27,43 @@ bool ReadPatchRom(const std::string& path, const wxString& shown, PatchBytes* by
 
 }  // namespace
 
-int MirkApp::CreatePatch() {
-  if (!IsRomLoaded()) return 1;
+int PatchMaker::Create() {
+  if (!document.IsOpen()) return 1;
   // The patch is made from the file on disk. Yes saves the changes into it first; No makes the
   // patch from the ROM as last saved and keeps the changes in the editor; Cancel stops.
-  if (AskSaveChanges() != 0) return 1;
+  if (askSaveChanges() != 0) return 1;
 
   const wxString original =
       SelectFile("Select the unmodified ROM", wxEmptyString, "NES ROMs (*.nes)|*.nes|All Files|*",
-                 wxFD_FILE_MUST_EXIST, frame);
+                 wxFD_FILE_MUST_EXIST, &parent);
   if (original.empty()) return 1;
   const wxString patchPath =
-      SelectFile("Save Patch As", wxFileName(RomPath()).GetName() + ".bps",
+      SelectFile("Save Patch As", wxFileName(PathFromFileSystem(document.Path())).GetName() + ".bps",
                  "BPS Patches (*.bps)|*.bps|IPS Patches (*.ips)|*.ips", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                 frame);
+                 &parent);
   if (patchPath.empty()) return 1;
   PatchFormat format;
   if (!PatchFormatFromFileName(FileSystemPath(patchPath), &format)) {
-    ShowError("A patch's file name must end in .bps or .ips, which chooses its format.", frame);
+    ShowError("A patch's file name must end in .bps or .ips, which chooses its format.", &parent);
     return 1;
   }
 
   std::string error;
   if (!CheckOutputIsNoInput(FileSystemPath(patchPath), {FileSystemPath(original), document.Path()}, &error)) {
-    ShowFileError("Unable to write the patch.", patchPath, error + "; nothing was written", frame);
+    ShowFileError("Unable to write the patch.", patchPath, error + "; nothing was written", &parent);
     return 1;
   }
   PatchBytes source, target, patch;
-  if (!ReadPatchRom(FileSystemPath(original), original, &source, frame) ||
-      !ReadPatchRom(document.Path(), RomPath(), &target, frame)) {
+  if (!ReadPatchRom(FileSystemPath(original), original, &source, &parent) ||
+      !ReadPatchRom(document.Path(), PathFromFileSystem(document.Path()), &target, &parent)) {
     return 1;
   }
   if (::CreatePatch(format, source, target, &patch, &error) != PatchStatus::Ok) {
-    ShowError("Cannot create the patch: " + wxString::FromUTF8(error) + ".", frame);
+    ShowError("Cannot create the patch: " + wxString::FromUTF8(error) + ".", &parent);
     return 1;
   }
   if (ReplaceFile(FileSystemPath(patchPath), patch.data(), patch.size(), &error) != ReplaceResult::Written) {
-    ShowFileError("Unable to write the patch.", patchPath, error, frame);
+    ShowFileError("Unable to write the patch.", patchPath, error, &parent);
     return 1;
   }
   return 0;

@@ -1,4 +1,4 @@
-#include "editor/config_folder.h"
+#include "editor/config_file.h"
 
 #include <sys/stat.h>
 

@@ -6,11 +6,10 @@
 #include <cstring>
 
 #include <wx/filedlg.h>
-#include <wx/log.h>
-#include <wx/utils.h>
 
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
+#include "editor/file_system_path.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 #include "editor/path_display.h"
@@ -57,15 +56,9 @@ void MirkApp::RunEmulator() {
     emulatorBridge.Run(prefs.emulatorPath, RomPath(), frame->CurrentLevel() + 1);  // reports itself
     return;
   }
-  if (reason.empty() && !RunProgram(RomPath(), prefs.emulatorPath)) reason = "the system could not start it";
+  if (reason.empty() && !EmulatorBridge::StartProgram(RomPath(), prefs.emulatorPath)) {
+    reason = "the system could not start it";
+  }
   if (reason.empty()) return;
   ShowEmulatorStartError(prefs.emulatorPath, reason, frame);
-}
-
-bool MirkApp::RunProgram(const wxString& romFile, const wxString& program) {
-  // The toolkit reaps the process when it ends; the caller tells the user of a failure.
-  wxLogNull quiet;
-  wxWCharBuffer programArg = program.wc_str(), romArg = romFile.wc_str();
-  wchar_t* argv[] = {programArg.data(), romArg.data(), nullptr};
-  return wxExecute(argv, wxEXEC_ASYNC) != 0;
 }
