@@ -29,9 +29,7 @@ int RunDecode(const Arguments& args) {
     return ReportFailure(regionPath, error);
   auto levels = std::make_unique<LevelSet>();
   levels->Decode(region.data(), static_cast<int32_t>(region.size()));
-  if (ReplaceFile(levelsPath, levels->Record(0), kLevelSetSize, &error) != ReplaceResult::Written)
-    return ReportFailure(levelsPath, error);
-  return kExitOk;
+  return WriteOutputFile(levelsPath, levels->Record(0), kLevelSetSize);
 }
 
 // Reads a level set file and checks every record the way the editor's rules keep them.
@@ -87,9 +85,7 @@ int RunEncode(const Arguments& args) {
     return ReportFailure(regionPath, "the stream needs " + std::to_string(bits) + " bits, " + std::to_string(length) +
                                          " bytes hold only " + std::to_string(length * 8));
   stream.resize(length >= 0 ? static_cast<std::size_t>(length) : needed);
-  if (ReplaceFile(regionPath, stream.data(), stream.size(), &error) != ReplaceResult::Written)
-    return ReportFailure(regionPath, error);
-  return kExitOk;
+  return WriteOutputFile(regionPath, stream.data(), stream.size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/file_io.h"
 #include "core/message_text.h"
 #include "core/same_file.h"
 
@@ -54,6 +55,16 @@ bool ParseCount(const std::string& text, long long min, long long max, long long
 int ReportFailure(const std::string& file, const std::string& fault) {
   std::fprintf(stderr, "mirk: %s: %s\n", EscapeForMessage(file).c_str(), EscapeForMessage(fault).c_str());
   return kExitFailure;
+}
+
+void ReportWarning(const std::string& text) {
+  std::fprintf(stderr, "mirk: warning: %s\n", EscapeForMessage(text).c_str());
+}
+
+int WriteOutputFile(const std::string& path, const uint8_t* bytes, std::size_t size) {
+  std::string error;
+  if (ReplaceFile(path, bytes, size, &error) != ReplaceResult::Written) return ReportFailure(path, error);
+  return kExitOk;
 }
 
 int RefuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs) {

@@ -3,6 +3,8 @@
 // What every mirk command is made of. A command is a `Command` record defined in its own file and
 // listed once in the table of cli/main.cpp; the dispatcher handles `--help` and wrong usage.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +40,13 @@ bool ParseCount(const std::string& text, long long min, long long max, long long
 // Prints "mirk: FILE: FAULT" on standard error and returns kExitFailure. Control characters in
 // FILE and FAULT are escaped (EscapeForMessage), so that every message stays one line.
 int ReportFailure(const std::string& file, const std::string& fault);
+
+// Prints "mirk: warning: TEXT" on standard error, escaped the same way.
+void ReportWarning(const std::string& text);
+
+// Writes `size` bytes as the whole of the file at `path`, replacing it safely (core/file_io.h).
+// Returns kExitOk, or kExitFailure after saying why.
+int WriteOutputFile(const std::string& path, const uint8_t* bytes, std::size_t size);
 
 // Refuses an output that is the same file as one of the inputs, under any name (core/same_file.h).
 // Returns kExitOk, or kExitFailure after saying so.

@@ -1,10 +1,6 @@
 // mirk demo: our demo ROM.
 
 #include "cli/commands.h"
-#include <cstdio>
-
-#include "core/file_io.h"
-#include "core/message_text.h"
 #include "core/rom_backup.h"
 #include "demo/demo_rom.h"
 
@@ -21,11 +17,8 @@ int RunDemo(const Arguments& args) {
   if (!BackupBeforeReplacing(out, rom.data(), rom.size(), &backupPath, &error, &warning)) {
     return ReportFailure(out, error + "; nothing was written");
   }
-  if (!warning.empty()) std::fprintf(stderr, "mirk: warning: %s\n", EscapeForMessage(warning).c_str());
-  if (ReplaceFile(out, rom.data(), rom.size(), &error) != ReplaceResult::Written) {
-    return ReportFailure(out, error);
-  }
-  return kExitOk;
+  if (!warning.empty()) ReportWarning(warning);
+  return WriteOutputFile(out, rom.data(), rom.size());
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ int RunExport(const Arguments& args) {
     return ReportUsageError("--level takes a level number from 1 to 50");
   }
   const std::string& romPath = parsed.positional[0];
-  if (tmx || IsTmxName(parsed.options["--out"])) {
-    // The Tiled files are checked by name once they are made.
-  } else if (!all) {
+  // Level files are checked before the ROM is read; Tiled files by WriteTiledFiles, once made.
+  const bool tiled = tmx || IsTmxName(parsed.options["--out"]);
+  if (!tiled && !all) {
     if (int status = RefuseInputAsOutput(parsed.options["--out"], {romPath})) return status;
-  } else {
+  } else if (!tiled) {
     const LevelFolder folder(parsed.options["--dir"]);
     for (int i = 0; i < kLevelCount; ++i) {
       if (int status = RefuseInputAsOutput(folder.FilePath(i), {romPath})) return status;
@@ -78,11 +78,7 @@ int RunExport(const Arguments& args) {
   if (!all) {
     uint8_t bytes[kLevelFileSize];
     ExportLevelRecord(rom->levels.Level(index), bytes);
-    const std::string& out = parsed.options["--out"];
-    if (ReplaceFile(out, bytes, sizeof bytes, &error) != ReplaceResult::Written) {
-      return ReportFailure(out, error);
-    }
-    return kExitOk;
+    return WriteOutputFile(parsed.options["--out"], bytes, sizeof bytes);
   }
   const LevelFolder folder(parsed.options["--dir"]);
   if (!folder.Check(&error)) return ReportFailure(folder.path, error);

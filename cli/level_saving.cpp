@@ -19,6 +19,6 @@ int LockRomForSave(const std::string& romPath, bool backup, std::unique_ptr<RomS
 
 int SaveLevels(RomSave& save, LoadedRom* rom) {
   const SaveOutcome outcome = save.SaveLevels(rom->levels, rom->regions.levelDataLength, rom->offsets.LevStrt);
-  if (!outcome.warning.empty()) std::fprintf(stderr, "mirk: warning: %s\n", outcome.warning.c_str());
+  if (!outcome.warning.empty()) ReportWarning(outcome.warning);
   return outcome.Saved() ? kExitOk : ReportFailure(save.Path(), DescribeSave(outcome).line);
 }

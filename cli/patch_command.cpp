@@ -8,7 +8,6 @@
 
 #include "cli/commands.h"
 #include "core/file_io.h"
-#include "core/message_text.h"
 #include "core/rom_backup.h"
 #include "core/same_file.h"
 #include "patch/patch.h"
@@ -40,15 +39,7 @@ int PrepareToWriteIntoRom(const std::string& romPath, bool backup) {
   if (!BackupRom(romPath, &backupPath, &error, &warning)) {
     return ReportFailure(romPath, error + "; nothing was written (--no-backup writes without one)");
   }
-  if (!warning.empty()) std::fprintf(stderr, "mirk: warning: %s\n", EscapeForMessage(warning).c_str());
-  return kExitOk;
-}
-
-int WriteOutput(const std::string& path, const PatchBytes& bytes) {
-  std::string error;
-  if (ReplaceFile(path, bytes.data(), bytes.size(), &error) != ReplaceResult::Written) {
-    return ReportFailure(path, error);
-  }
+  if (!warning.empty()) ReportWarning(warning);
   return kExitOk;
 }
 
@@ -66,7 +57,7 @@ int Create(const std::string& originalPath, const std::string& modifiedPath, con
   if (CreatePatch(format, original, modified, &patch, &error) != PatchStatus::Ok) {
     return ReportFailure(out, error);
   }
-  return WriteOutput(out, patch);
+  return WriteOutputFile(out, patch.data(), patch.size());
 }
 
 int Apply(const std::string& romPath, const std::string& patchPath, const std::string& out, bool backup) {
@@ -81,7 +72,7 @@ int Apply(const std::string& romPath, const std::string& patchPath, const std::s
       if (IsSameFile(out, romPath)) {
         if (int status = PrepareToWriteIntoRom(romPath, backup)) return status;
       }
-      return WriteOutput(out, patched);
+      return WriteOutputFile(out, patched.data(), patched.size());
     case PatchStatus::WrongSource:
       return ReportFailure(romPath, error + "; nothing was written");
     default:

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "core/rom_backup.h"
-#include "rom/rom_write.h"
 
 bool SessionBackups::BeforeWrite(const std::string& romPath, bool changedByOthers, std::string* error,
                                  std::string* warning) {
@@ -11,10 +10,6 @@ bool SessionBackups::BeforeWrite(const std::string& romPath, bool changedByOther
   if (backedUp.count(romPath) != 0) return true;
   struct stat file;
   if (stat(romPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return true;
-  {
-    RomWriter probe;
-    if (probe.Open(romPath) != RomWriteError::None) return true;
-  }
   std::string backupPath;
   if (!BackupRom(romPath, &backupPath, error, warning)) return false;
   backedUp.insert(romPath);

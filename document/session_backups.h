@@ -10,10 +10,11 @@
 // what goes wrong.
 class SessionBackups {
  public:
-  // Called before a write into the ROM at romPath. Makes a backup when this run has made none of
-  // that file yet, or when `changedByOthers` (the file is not as this run last loaded or wrote it). False, with the reason in `error`, when none could be made: the ROM must then
-  // not be written. A path that is not a regular file, or that cannot be opened for writing, is
-  // let through without a backup: there is nothing to copy, or the write fails and says why.
+  // Called by the ROM's save once it knows the write can happen (the file is open for writing
+  // and the bytes fit). Makes a backup when this run has made none of that file yet, or when
+  // `changedByOthers` (the file is not as this run last loaded or wrote it). False, with the
+  // reason in `error`, when none could be made: the ROM must then not be written. A path that
+  // is not a regular file is let through without a backup: there is nothing to copy.
   // Old backups that could not be removed are named in `warning`; the backup still counts.
   bool BeforeWrite(const std::string& romPath, bool changedByOthers, std::string* error, std::string* warning);
 

@@ -32,14 +32,9 @@ SaveOutcome RomSave::Lock(std::chrono::milliseconds wait) {
 SaveOutcome RomSave::SaveLevels(LevelSet& levels, int32_t regionLength, int64_t offset) {
   EncodedLevels encoded;
   const bool fits = EncodeForSave(levels, regionLength, &encoded);
-  if (!fits) {
-    SaveOutcome outcome = Start(kLevelDataPart);
-    outcome.status = SaveStatus::TooLarge;
-    outcome.bits = encoded.bits;
-    outcome.budget = encoded.budget;
-    return outcome;
-  }
-  SaveOutcome outcome = WriteBytes(offset, encoded.bytes.data(), encoded.bytes.size(), kLevelDataPart);
+  SaveOutcome outcome = fits ? WriteBytes(offset, encoded.bytes.data(), encoded.bytes.size(), kLevelDataPart)
+                             : Start(kLevelDataPart);
+  if (!fits) outcome.status = SaveStatus::TooLarge;
   outcome.bits = encoded.bits;
   outcome.budget = encoded.budget;
   return outcome;
