@@ -10,22 +10,25 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "document/cell_painting.h"
 #include "document/level_document.h"
+#include "editor/cell_clipboard.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
 #include "editor/path_display.h"
+#include "editor/replace_kind_dlg.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
+#include "editor/warning_colour.h"
 
 namespace {
 
 constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
 constexpr int kSliderPage = 5;
 const char kTitle[] = "Mirk Toller";
-const wxColour kOverBudgetColour(0xC0, 0x00, 0x00);
 
 wxMenu* BuildFileMenu(wxMenu* recentMenu) {
   auto* menu = new wxMenu(wxEmptyString, 0);
@@ -50,6 +53,17 @@ wxMenu* BuildEditMenu() {
   redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', kIdRedo));
   menu->Enable(kIdUndo, false);
   menu->Enable(kIdRedo, false);
+  // Ctrl+X, Ctrl+C and Ctrl+V are Exit, Calculate Bits Used and Import All Levels: the clipboard
+  // takes the keys that programs use where Ctrl+C is taken, and the older ones beside them.
+  menu->AppendSeparator();
+  wxMenuItem* cut = menu->Append(kIdCut, "Cu&t\tCtrl+Shift+X", wxEmptyString, wxITEM_NORMAL);
+  cut->AddExtraAccel(wxAcceleratorEntry(wxACCEL_SHIFT, WXK_DELETE, kIdCut));
+  wxMenuItem* copy = menu->Append(kIdCopy, "&Copy\tCtrl+Shift+C", wxEmptyString, wxITEM_NORMAL);
+  copy->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT, kIdCopy));
+  wxMenuItem* paste = menu->Append(kIdPaste, "&Paste\tCtrl+Shift+V", wxEmptyString, wxITEM_NORMAL);
+  paste->AddExtraAccel(wxAcceleratorEntry(wxACCEL_SHIFT, WXK_INSERT, kIdPaste));
+  menu->AppendSeparator();
+  menu->Append(kIdReplaceKind, L"Replace &Kind\u2026\tCtrl+H", wxEmptyString, wxITEM_NORMAL);
   return menu;
 }
 
@@ -60,9 +74,13 @@ wxString EditLabel(const char* verb, const std::string& step, const char* accele
   return label + "\t" + accelerator;
 }
 
+void EnableItem(wxMenu* menu, int id, bool enabled) {
+  if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
+}
+
 void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
   if (menu->GetLabel(id) != label) menu->SetLabel(id, label);
-  if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
+  EnableItem(menu, id, enabled);
 }
 
 wxMenu* BuildViewMenu() {
@@ -122,6 +140,10 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdSelectEmulator, MirkFrame::OnSelectEmulator)
   EVT_MENU(kIdUndo, MirkFrame::OnUndo)
   EVT_MENU(kIdRedo, MirkFrame::OnRedo)
+  EVT_MENU(kIdCut, MirkFrame::OnCut)
+  EVT_MENU(kIdCopy, MirkFrame::OnCopy)
+  EVT_MENU(kIdPaste, MirkFrame::OnPaste)
+  EVT_MENU(kIdReplaceKind, MirkFrame::OnReplaceKind)
   EVT_MENU(kIdCreatePatch, MirkFrame::OnCreatePatch)
   EVT_MENU(kIdKeepBackups, MirkFrame::OnToggleKeepBackups)
   EVT_MENU(kIdReuseEmulator, MirkFrame::OnToggleReuseEmulator)
@@ -262,6 +284,7 @@ void MirkFrame::OnDocumentChanged() {
   UpdateEditItem(editMenu, kIdUndo, EditLabel("&Undo", document.UndoName(), "Ctrl+Z"), document.CanUndo());
   UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
   ShowBudget();
+  UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
 }
 
@@ -274,9 +297,9 @@ void MirkFrame::ShowBudget() {
     fits = figures.Fits();
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
-  const bool warning = budgetText->GetForegroundColour() == kOverBudgetColour;
+  const bool warning = budgetText->GetForegroundColour() == WarningColour();
   if (warning != !fits) {
-    budgetText->SetForegroundColour(fits ? wxNullColour : kOverBudgetColour);  // null: the usual one
+    budgetText->SetForegroundColour(fits ? wxNullColour : WarningColour());  // null: the usual one
     budgetText->Refresh();
   }
 }
@@ -427,6 +450,41 @@ void MirkFrame::OnUndo(wxCommandEvent&) {
 void MirkFrame::OnRedo(wxCommandEvent&) {
   const int level = document.Redo(currentLevel);
   if (level >= 0) SetLevel(level, true);
+}
+
+void MirkFrame::UpdateClipboardItems() {
+  const bool selected = document.IsOpen() && Selection().has_value();
+  EnableItem(editMenu, kIdCut, selected);
+  EnableItem(editMenu, kIdCopy, selected);
+  EnableItem(editMenu, kIdPaste, document.IsOpen());
+}
+
+std::optional<CellRect> MirkFrame::Selection() const { return std::nullopt; }
+
+bool MirkFrame::CopySelection() {
+  const std::optional<CellRect> selection = Selection();
+  if (!document.IsOpen() || !selection) return false;
+  return CellClipboard::Put(CopyBlock(ShownGrid(document.Levels(), currentLevel), *selection));
+}
+
+void MirkFrame::OnCut(wxCommandEvent&) {
+  const std::optional<CellRect> selection = Selection();
+  if (!CopySelection()) return;
+  PaintCells(document, currentLevel, RectanglePaints(*selection, 0), "Cut");
+  RefreshMap();
+}
+
+void MirkFrame::OnCopy(wxCommandEvent&) { CopySelection(); }
+
+void MirkFrame::OnPaste(wxCommandEvent&) {
+  CellBlock block;
+  if (!document.IsOpen() || !CellClipboard::Take(&block, this)) return;
+}
+
+void MirkFrame::OnReplaceKind(wxCommandEvent&) {
+  if (!document.IsOpen()) return;
+  ReplaceKindDlg dialog(this, document, tiles, currentLevel, Selection(), map->Tile());
+  if (dialog.ShowModal() == wxID_OK && dialog.Apply() > 0) RefreshMap();
 }
 
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {

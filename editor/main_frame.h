@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <wx/frame.h>
+
+#include "level/cell_edits.h"
 
 class LevelDocument;
 class MirkMap;
@@ -51,6 +54,10 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
+  kIdCut = 50,
+  kIdCopy = 51,
+  kIdPaste = 52,
+  kIdReplaceKind = 53,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -118,6 +125,10 @@ class MirkFrame : public wxFrame {
   void OnLevelScroll(wxScrollEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  void OnCut(wxCommandEvent& event);
+  void OnCopy(wxCommandEvent& event);
+  void OnPaste(wxCommandEvent& event);
+  void OnReplaceKind(wxCommandEvent& event);
   void OnLevelOperation(wxCommandEvent& event);
   void OnAllLevels(wxCommandEvent& event);
   void OnRecentFile(wxCommandEvent& event);
@@ -127,6 +138,12 @@ class MirkFrame : public wxFrame {
   // Brings the budget line, the Undo and Redo items and the title up to date.
   void OnDocumentChanged();
   void ShowBudget();
+  // The selection of the map view, when there is one.
+  std::optional<CellRect> Selection() const;
+  // Cut and Copy need a selection, Paste a ROM.
+  void UpdateClipboardItems();
+  // The selection's cells on the clipboard; false when there is none or the clipboard is closed.
+  bool CopySelection();
 
   LevelDocument& document;
   const TileSheet& tiles;
