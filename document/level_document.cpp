@@ -110,6 +110,15 @@ void LevelDocument::PaintCell(int level, int x, int y, int kind, int* oldX, int*
   if (InStep()) Changed();  // within a stroke too: the budget line follows every cell
 }
 
+void LevelDocument::SetLevelRecord(int level, const LevelRecord& record) {
+  if (!open || level < 0 || level >= kLevelCount) return;
+  BeginStep("Edit Level");
+  Touch(level);
+  levels->Level(level) = record;
+  EndStep();
+  if (InStep()) Changed();
+}
+
 void LevelDocument::ImportLevel(int level, const uint8_t* bytes, std::size_t size) {
   if (!open || level < 0 || level >= kLevelCount) return;
   BeginStep("Import Level");

@@ -84,6 +84,9 @@ class LevelDocument {
   // Paints by the editing rules of the level set; outside a step the cell is a "Paint" step of
   // its own. oldX and oldY as LevelSet::SetCell reports them.
   void PaintCell(int level, int x, int y, int kind, int* oldX, int* oldY);
+  // Makes level `level` hold `record`, as painting does: outside a step an "Edit Level" step of
+  // its own; within a step the listener hears of it at once, as of a painted cell.
+  void SetLevelRecord(int level, const LevelRecord& record);
   // Fills level `level` from the bytes of a level file by the import rules: an "Import Level"
   // step, or part of the step under way.
   void ImportLevel(int level, const uint8_t* bytes, std::size_t size);

@@ -7,30 +7,35 @@ LevelGrid ShownGrid(const LevelSet& levels, int level) {
   return grid;
 }
 
-std::string DescribeGridFault(const LevelGrid& grid) {
+GridFault FindGridFault(const LevelGrid& grid) {
   int singles = 0, groups = 0;
+  GridFault secondSingle, eighthGroup;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
       const int kind = grid[y][x];
       if (kind >= kCellKinds) {
-        return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds kind " + std::to_string(kind) +
-               ", not 0 to 9";
+        return {"cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds kind " + std::to_string(kind) +
+                    ", not 0 to 9",
+                x, y};
       }
-      singles += kind == kKindSingleSprite;
-      groups += kind == kKindGroupSprite;
+      if (kind == kKindSingleSprite && ++singles == 2) secondSingle = {"", x, y};
+      if (kind == kKindGroupSprite && ++groups == kMaxGroupSprites + 1) eighthGroup = {"", x, y};
     }
   }
   if (singles != 1) {
-    return singles == 0 ? "the level has no single sprite (kind 9); it needs exactly one"
-                        : "the level has " + std::to_string(singles) +
-                              " single sprites (kind 9); it needs exactly one";
+    if (singles == 0) return {"the level has no single sprite (kind 9); it needs exactly one"};
+    secondSingle.text = "the level has " + std::to_string(singles) + " single sprites (kind 9); it needs exactly one";
+    return secondSingle;
   }
-  if (groups == 0) return "the level has no group sprite (kind 8); it needs one to seven";
+  if (groups == 0) return {"the level has no group sprite (kind 8); it needs one to seven"};
   if (groups > kMaxGroupSprites) {
-    return "the level has " + std::to_string(groups) + " group sprites (kind 8); it allows at most seven";
+    eighthGroup.text = "the level has " + std::to_string(groups) + " group sprites (kind 8); it allows at most seven";
+    return eighthGroup;
   }
-  return "";
+  return {};
 }
+
+std::string DescribeGridFault(const LevelGrid& grid) { return FindGridFault(grid).text; }
 
 std::string LevelFromGrid(const LevelGrid& grid, LevelRecord* record) {
   std::string fault = DescribeGridFault(grid);

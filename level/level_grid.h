@@ -20,6 +20,16 @@ LevelGrid ShownGrid(const LevelSet& levels, int level);
 // naming the first fault, e.g. "the level has 2 single sprites (kind 9); it needs exactly one".
 std::string DescribeGridFault(const LevelGrid& grid);
 
+// The first fault of a grid as DescribeGridFault names it, with the cell where it shows: the cell
+// of the kind above 9, of the second single sprite or of the eighth group sprite; x and y are -1
+// when no one cell does (no single sprite, no group sprite) and when the grid keeps the rules.
+struct GridFault {
+  std::string text;  // "" when the grid keeps the rules
+  int x = -1;
+  int y = -1;
+};
+GridFault FindGridFault(const LevelGrid& grid);
+
 // Makes *record the level the grid shows, when DescribeGridFault finds no fault (its text is
 // returned otherwise and *record is left alone). What the grid cannot tell comes from the level
 // the record held: the group sprites that stand where it had group sprites keep their slots' order

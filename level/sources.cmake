@@ -2,6 +2,7 @@
 set(MIRK_LEVEL_SOURCES
   bit_reader.cpp
   bit_stream.cpp
+  cell_edits.cpp
   level_check.cpp
   level_file.cpp
   level_grid.cpp

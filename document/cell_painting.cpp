@@ -1,0 +1,85 @@
+#include "document/cell_painting.h"
+
+#include <memory>
+
+#include "document/level_document.h"
+#include "rom/rom_write.h"
+
+namespace {
+
+bool IsLevel(int level) { return level >= 0 && level < kLevelCount; }
+
+// A set to paint copies in: only the levels copied into it are ever read, so the rest stays
+// uninitialised rather than costing 20 KB of zeroes a preview.
+std::unique_ptr<LevelSet> Scratch() { return std::unique_ptr<LevelSet>(new LevelSet); }
+
+// The levels a replace covers: `level`, or all 50 for -1 (none for any other number).
+bool Covers(int level, int index) { return level == -1 ? IsLevel(index) : index == level; }
+
+}  // namespace
+
+PaintOutcome PaintCells(LevelDocument& document, int level, const CellPaints& paints, const std::string& stepName) {
+  if (!document.IsOpen() || !IsLevel(level)) return {};
+  const auto scratch = Scratch();
+  scratch->Level(level) = document.Levels().Level(level);
+  const PaintOutcome outcome = ApplyPaints(*scratch, level, paints);
+  if (!outcome.changed) return outcome;
+  document.BeginStep(stepName);
+  document.SetLevelRecord(level, scratch->Level(level));
+  document.EndStep();
+  return outcome;
+}
+
+PaintPreview PreviewPaints(LevelDocument& document, int level, const CellPaints& paints) {
+  PaintPreview preview;
+  if (!IsLevel(level)) return preview;
+  const auto scratch = Scratch();
+  scratch->Level(level) = document.Levels().Level(level);
+  preview.outcome = ApplyPaints(*scratch, level, paints);
+  preview.shown = ShownGrid(*scratch, level);
+  // A level's bits depend on that level alone, so the change of the whole stream is its own.
+  if (preview.outcome.changed) preview.bitChange = scratch->LevelBits(level) - document.LevelBits(level);
+  return preview;
+}
+
+ReplaceCount CountReplace(LevelDocument& document, int from, int to, int level, const CellRect* within) {
+  ReplaceCount count;
+  count.budget = BitBudget(document.LevelDataLength());
+  const auto scratch = Scratch();
+  int64_t total = 0;
+  for (int index = 0; index < kLevelCount; ++index) {
+    if (Covers(level, index)) {
+      const CellPaints paints = ReplacePaints(ShownGrid(document.Levels(), index), from, to, within);
+      if (!paints.empty()) {
+        scratch->Level(index) = document.Levels().Level(index);
+        const PaintOutcome outcome = ApplyPaints(*scratch, index, paints);
+        count.cells += outcome.changedCells;
+        if (outcome.changed) {
+          total += scratch->LevelBits(index);
+          continue;
+        }
+      }
+    }
+    total += document.LevelBits(index);
+  }
+  count.bits = static_cast<int32_t>(total);
+  return count;
+}
+
+int ReplaceKind(LevelDocument& document, int from, int to, int level, const CellRect* within) {
+  if (!document.IsOpen()) return 0;
+  int cells = 0;
+  const auto scratch = Scratch();
+  document.BeginStep("Replace Kind");
+  for (int index = 0; index < kLevelCount; ++index) {
+    if (!Covers(level, index)) continue;
+    const CellPaints paints = ReplacePaints(ShownGrid(document.Levels(), index), from, to, within);
+    if (paints.empty()) continue;
+    scratch->Level(index) = document.Levels().Level(index);
+    const PaintOutcome outcome = ApplyPaints(*scratch, index, paints);
+    cells += outcome.changedCells;
+    if (outcome.changed) document.EditLevel(index) = scratch->Level(index);
+  }
+  document.EndStep();
+  return cells;
+}
