@@ -9,6 +9,7 @@
 #include <wx/slider.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include "document/level_document.h"
 #include "editor/map_view.h"
@@ -19,6 +20,8 @@
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
+#include "editor/tool_box.h"
+#include "editor/tool_keys.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ wxMenu* BuildEditMenu() {
   menu->Enable(kIdUndo, false);
   menu->Enable(kIdRedo, false);
   return menu;
+}
+
+// "+37 bits", "-12 bits": the change a preview would make.
+std::string BitChangeText(int64_t change) {
+  return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
 }
 
 // "&Undo Paint\tCtrl+Z", or "&Undo\tCtrl+Z" when there is nothing to undo.
@@ -184,6 +192,14 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   tileDivider = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(1, 30), wxLI_VERTICAL);
   lowerLine = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(30, 1), wxLI_HORIZONTAL);
   tileset = new MirkTileset(panel, wxID_ANY, wxSize(324, 36), document, tiles);
+  toolBox = std::make_unique<ToolBox>(*this, *map);
+  menuBar->Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
+  wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
+  toolBox->AddTools(*toolBar);
+  toolBar->Realize();
+  toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
+  map->SetPreviewListener([this] { ShowBudget(); });
+  map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
   budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
   // One line high also while empty, so that the window's size never depends on the text.
   budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
@@ -254,7 +270,13 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   OnDocumentChanged();
 }
 
-MirkFrame::~MirkFrame() { document.RemoveChangeListener(this); }
+MirkFrame::~MirkFrame() {
+  document.RemoveChangeListener(this);
+  map->SetPreviewListener(nullptr);
+  map->SetStatusListener(nullptr);
+  toolKeys.reset();
+  toolBox.reset();  // before the map view goes with the other windows
+}
 
 void MirkFrame::OnDocumentChanged() {
   const wxString title = document.IsModified() ? wxString("*") + kTitle : wxString(kTitle);
@@ -272,6 +294,11 @@ void MirkFrame::ShowBudget() {
     const BudgetFigures figures = document.Budget(currentLevel);
     text = wxString::FromUTF8(BudgetLineText(figures));
     fits = figures.Fits();
+    if (const PaintPreview* preview = map->Preview()) {
+      // What the rectangle, line or paste floating over the level would change.
+      text += wxString::FromUTF8(" \u00B7 " + BitChangeText(preview->bitChange));
+      fits = figures.total + preview->bitChange <= figures.budget;
+    }
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
   const bool warning = budgetText->GetForegroundColour() == kOverBudgetColour;
@@ -312,6 +339,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
 void MirkFrame::SetCurrentTile(int kind) {
   selWnd->SetTile(kind);
   map->SetTile(kind);
+  tileset->SetCurrent(kind);
 }
 
 void MirkFrame::RefreshMap() { map->SetLevel(currentLevel); }

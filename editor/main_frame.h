@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
@@ -23,6 +24,8 @@ class wxSlider;
 class wxStaticLine;
 class wxStaticText;
 class TileSheet;
+class ToolBox;
+class ToolKeys;
 
 // Menu item and control ids of the main window.
 enum MirkId {
@@ -51,6 +54,11 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
+  kIdPencil = 40,  // the Tools menu and tool bar, in ToolBox::Kind's order
+  kIdRectangle = 41,
+  kIdFill = 42,
+  kIdSelect = 43,
+  kIdSelectAll = 44,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -92,6 +100,7 @@ class MirkFrame : public wxFrame {
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
+  ToolBox& Tools() const { return *toolBox; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -152,6 +161,8 @@ class MirkFrame : public wxFrame {
   wxPanel* panel;
   wxBoxSizer* panelSizer;
   MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
+  std::unique_ptr<ToolBox> toolBox;    // the map view's tools, the Tools menu and the tool bar
+  std::unique_ptr<ToolKeys> toolKeys;  // the tools' and the cell cursor's keys
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
 
