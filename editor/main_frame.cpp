@@ -9,10 +9,12 @@
 #include <wx/slider.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include "document/cell_painting.h"
 #include "document/level_document.h"
 #include "editor/cell_clipboard.h"
+#include "editor/floating_paste.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
@@ -22,6 +24,8 @@
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
+#include "editor/tool_box.h"
+#include "editor/tool_keys.h"
 #include "editor/warning_colour.h"
 
 namespace {
@@ -65,6 +69,11 @@ wxMenu* BuildEditMenu() {
   menu->AppendSeparator();
   menu->Append(kIdReplaceKind, L"Replace &Kind\u2026\tCtrl+H", wxEmptyString, wxITEM_NORMAL);
   return menu;
+}
+
+// "+37 bits", "-12 bits": the change a preview would make.
+std::string BitChangeText(int64_t change) {
+  return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
 }
 
 // "&Undo Paint\tCtrl+Z", or "&Undo\tCtrl+Z" when there is nothing to undo.
@@ -206,6 +215,16 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   tileDivider = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(1, 30), wxLI_VERTICAL);
   lowerLine = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(30, 1), wxLI_HORIZONTAL);
   tileset = new MirkTileset(panel, wxID_ANY, wxSize(324, 36), document, tiles);
+  toolBox = std::make_unique<ToolBox>(*this, *map);
+  menuBar->Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
+  wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
+  toolBox->AddTools(*toolBar);
+  toolBar->Realize();
+  toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
+  map->SetPreviewListener([this] { ShowBudget(); });
+  map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
+  paste = std::make_unique<FloatingPaste>(*map);
+  map->SetSelectionListener([this] { UpdateClipboardItems(); });
   budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
   // One line high also while empty, so that the window's size never depends on the text.
   budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
@@ -276,7 +295,16 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   OnDocumentChanged();
 }
 
-MirkFrame::~MirkFrame() { document.RemoveChangeListener(this); }
+MirkFrame::~MirkFrame() {
+  document.RemoveChangeListener(this);
+  map->SetPreviewListener(nullptr);
+  map->SetStatusListener(nullptr);
+  map->SetSelectionListener(nullptr);
+  map->SetTool(nullptr);
+  paste.reset();
+  toolKeys.reset();
+  toolBox.reset();  // before the map view goes with the other windows
+}
 
 void MirkFrame::OnDocumentChanged() {
   const wxString title = document.IsModified() ? wxString("*") + kTitle : wxString(kTitle);
@@ -295,6 +323,11 @@ void MirkFrame::ShowBudget() {
     const BudgetFigures figures = document.Budget(currentLevel);
     text = wxString::FromUTF8(BudgetLineText(figures));
     fits = figures.Fits();
+    if (const PaintPreview* preview = map->Preview()) {
+      // What the rectangle, line or paste floating over the level would change.
+      text += wxString::FromUTF8(" \u00B7 " + BitChangeText(preview->bitChange));
+      fits = figures.total + preview->bitChange <= figures.budget;
+    }
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
   const bool warning = budgetText->GetForegroundColour() == WarningColour();
@@ -335,6 +368,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
 void MirkFrame::SetCurrentTile(int kind) {
   selWnd->SetTile(kind);
   map->SetTile(kind);
+  tileset->SetCurrent(kind);
 }
 
 void MirkFrame::RefreshMap() { map->SetLevel(currentLevel); }
@@ -459,7 +493,10 @@ void MirkFrame::UpdateClipboardItems() {
   EnableItem(editMenu, kIdPaste, document.IsOpen());
 }
 
-std::optional<CellRect> MirkFrame::Selection() const { return std::nullopt; }
+std::optional<CellRect> MirkFrame::Selection() const {
+  if (!map->HasSelection()) return std::nullopt;
+  return map->Selection();
+}
 
 bool MirkFrame::CopySelection() {
   const std::optional<CellRect> selection = Selection();
@@ -470,8 +507,7 @@ bool MirkFrame::CopySelection() {
 void MirkFrame::OnCut(wxCommandEvent&) {
   const std::optional<CellRect> selection = Selection();
   if (!CopySelection()) return;
-  PaintCells(document, currentLevel, RectanglePaints(*selection, 0), "Cut");
-  RefreshMap();
+  map->Apply(RectanglePaints(*selection, 0), "Cut");
 }
 
 void MirkFrame::OnCopy(wxCommandEvent&) { CopySelection(); }
@@ -479,6 +515,7 @@ void MirkFrame::OnCopy(wxCommandEvent&) { CopySelection(); }
 void MirkFrame::OnPaste(wxCommandEvent&) {
   CellBlock block;
   if (!document.IsOpen() || !CellClipboard::Take(&block, this)) return;
+  paste->Start(block);
 }
 
 void MirkFrame::OnReplaceKind(wxCommandEvent&) {

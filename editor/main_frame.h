@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ class wxSlider;
 class wxStaticLine;
 class wxStaticText;
 class TileSheet;
+class FloatingPaste;
+class ToolBox;
+class ToolKeys;
 
 // Menu item and control ids of the main window.
 enum MirkId {
@@ -54,6 +58,11 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
+  kIdPencil = 40,  // the Tools menu and tool bar, in ToolBox::Kind's order
+  kIdRectangle = 41,
+  kIdFill = 42,
+  kIdSelect = 43,
+  kIdSelectAll = 44,
   kIdCut = 50,
   kIdCopy = 51,
   kIdPaste = 52,
@@ -99,6 +108,8 @@ class MirkFrame : public wxFrame {
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
+  ToolBox& Tools() const { return *toolBox; }
+  FloatingPaste& Paste() const { return *paste; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -169,6 +180,9 @@ class MirkFrame : public wxFrame {
   wxPanel* panel;
   wxBoxSizer* panelSizer;
   MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
+  std::unique_ptr<ToolBox> toolBox;    // the map view's tools, the Tools menu and the tool bar
+  std::unique_ptr<ToolKeys> toolKeys;  // the tools' and the cell cursor's keys
+  std::unique_ptr<FloatingPaste> paste;  // Edit > Paste's block while it floats over the level
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
 

@@ -1,5 +1,7 @@
 #include "editor/map_view.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -13,12 +15,13 @@
 
 namespace {
 
-// Window coordinates to a cell, truncating toward zero: -15 to -1 still fall into cell 0.
-wxPoint CellAt(const wxPoint& position) {
-  return wxPoint(position.x / MirkMap::kCellSize, position.y / MirkMap::kCellSize);
-}
-
 bool InGrid(int32_t x, int32_t y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
+
+const char kGroupSpriteGaveWay[] = "Seven group sprites at most: the one placed last gave way";
+
+// The selection's frame: white under black dashes, seen on every block. The cursor: yellow in
+// black.
+const wxColour kCursorColour(0xFF, 0xD8, 0x00);
 
 }  // namespace
 
@@ -28,6 +31,7 @@ wxBEGIN_EVENT_TABLE(MirkMap, wxWindow)
   EVT_LEFT_UP(MirkMap::OnLeftUp)
   EVT_RIGHT_DOWN(MirkMap::OnRightDown)
   EVT_MOTION(MirkMap::OnMotion)
+  EVT_LEAVE_WINDOW(MirkMap::OnLeave)
   EVT_MOUSE_CAPTURE_LOST(MirkMap::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
@@ -45,32 +49,136 @@ MirkMap::~MirkMap() {
   backBitmap.reset();
 }
 
+CellPoint MirkMap::CellAt(const wxPoint& position) const {
+  return CellPoint{position.x / kCellSize, position.y / kCellSize};
+}
+
+wxRect MirkMap::CellBounds(CellPoint cell) const {
+  return wxRect(kCellSize * cell.x, kCellSize * cell.y, kCellSize, kCellSize);
+}
+
 void MirkMap::SetLevel(int32_t index) {
+  // Undo, redo and imports redraw the level shown; a drag or a preview ends only when another
+  // level comes.
+  if (index != level) CancelTool();
   level = index;
   const LevelSet& levels = document.Levels();
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
-      tiles.DrawBlock(levels.GetCell(level, x, y), *backDC, x, y, 0);
+      drawn[y][x] = levels.GetCell(level, x, y);
+      tiles.DrawBlock(drawn[y][x], *backDC, x, y, 0);
     }
   }
   Refresh(false);
+  if (hasPreview) ShowPreview(CellPaints(previewPaints));  // counted again on the level as it is now
 }
 
-void MirkMap::DrawCell(int32_t x, int32_t y) {
-  tiles.DrawBlock(document.Levels().GetCell(level, x, y), *backDC, x, y, 0);
-  const wxRect square(kCellSize * x, kCellSize * y, kCellSize, kCellSize);
-  RefreshRect(square, false);
+void MirkMap::DrawKind(int x, int y, int kind) {
+  drawn[y][x] = static_cast<uint8_t>(kind);
+  tiles.DrawBlock(kind, *backDC, x, y, 0);
+  RefreshRect(CellBounds(CellPoint{x, y}), false);
 }
 
-void MirkMap::PaintCell() {
-  if (!InGrid(lastX, lastY)) return;
-  // Undo, redo or a save in the middle of a drag ends its step; the rest of the drag is another.
-  if (dragging != 0 && !document.InStep()) document.BeginStep("Paint");
-  int oldX = -1, oldY = -1;
-  document.PaintCell(level, lastX, lastY, tile, &oldX, &oldY);
-  DrawCell(lastX, lastY);
-  // A moved single sprite or a dropped group sprite leaves another cell changed.
-  if (oldY >= 0) DrawCell(oldX, oldY);
+void MirkMap::DrawCell(int32_t x, int32_t y) { DrawKind(x, y, document.Levels().GetCell(level, x, y)); }
+
+void MirkMap::ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw) {
+  for (const CellPaint& paint : alsoRedraw) {
+    if (InGrid(paint.x, paint.y)) DrawKind(paint.x, paint.y, kinds[paint.y][paint.x]);
+  }
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      if (drawn[y][x] != kinds[y][x]) DrawKind(x, y, kinds[y][x]);
+    }
+  }
+}
+
+void MirkMap::SetTool(MapTool* newTool) {
+  CancelTool();
+  tool = newTool;
+}
+
+void MirkMap::CancelTool() {
+  StopDragging();
+  if (tool != nullptr) tool->Cancel();
+  ClearPreview();
+}
+
+PaintOutcome MirkMap::Apply(const CellPaints& paints, const std::string& stepName) {
+  const bool hadPreview = hasPreview;
+  hasPreview = false;
+  previewPaints.clear();
+  const PaintOutcome outcome = PaintCells(document, level, paints, stepName);
+  ShowKinds(ShownGrid(document.Levels(), level), paints);
+  if (hadPreview && previewChanged) previewChanged();
+  if (outcome.groupSpriteGaveWay && status) status(kGroupSpriteGaveWay);
+  return outcome;
+}
+
+void MirkMap::ShowPreview(const CellPaints& paints) {
+  if (!document.IsOpen()) return;
+  previewPaints = paints;
+  preview = PreviewPaints(document, level, paints);
+  hasPreview = true;
+  ShowKinds(preview.shown, {});
+  if (previewChanged) previewChanged();
+}
+
+void MirkMap::ClearPreview() {
+  if (!hasPreview) return;
+  hasPreview = false;
+  previewPaints.clear();
+  ShowKinds(ShownGrid(document.Levels(), level), {});
+  if (previewChanged) previewChanged();
+}
+
+void MirkMap::RefreshFrame(const CellRect& rect) {
+  if (rect.Empty()) return;
+  wxRect bounds = CellBounds(CellPoint{rect.x, rect.y});
+  bounds.Union(CellBounds(CellPoint{rect.x + rect.width - 1, rect.y + rect.height - 1}));
+  // The frame is drawn on the cells' edges; its redraw is a ring, not the whole rectangle.
+  const int ring = 3;
+  RefreshRect(wxRect(bounds.x, bounds.y, bounds.width, ring), false);
+  RefreshRect(wxRect(bounds.x, bounds.GetBottom() - ring + 1, bounds.width, ring), false);
+  RefreshRect(wxRect(bounds.x, bounds.y, ring, bounds.height), false);
+  RefreshRect(wxRect(bounds.GetRight() - ring + 1, bounds.y, ring, bounds.height), false);
+}
+
+void MirkMap::SetSelection(const CellRect& rect) {
+  const CellRect onLevel = rect.OnLevel();
+  anchored = false;
+  if (onLevel == selection) return;
+  RefreshFrame(selection);
+  selection = onLevel;
+  RefreshFrame(selection);
+  if (selectionChanged) selectionChanged();
+}
+
+void MirkMap::MoveCursor(int dx, int dy, bool growSelection) {
+  if (!document.IsOpen()) return;
+  const CellPoint from = cursor;
+  RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
+  cursor.x = std::clamp(cursor.x + dx, 0, kColumns - 1);
+  cursor.y = std::clamp(cursor.y + dy, 0, kRows - 1);
+  cursorShown = true;
+  RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
+  if (growSelection) {
+    const CellPoint anchor = anchored ? selectionAnchor : from;
+    SetSelection(CellRect::Spanning(anchor, cursor));
+    selectionAnchor = anchor;
+    anchored = true;
+  } else {
+    anchored = false;  // the next Shift+arrow grows a selection from here
+    if (tool != nullptr && !IsDragging()) tool->Move(cursor, ToolInput{});
+  }
+}
+
+void MirkMap::PressAtCursor() {
+  if (!document.IsOpen() || tool == nullptr || IsDragging()) return;
+  cursorShown = true;
+  RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
+  ToolInput input;
+  tool->Press(cursor, input);
+  tool->Release(cursor, input);
 }
 
 wxImage MirkMap::BackBufferImage() const {
@@ -85,7 +193,31 @@ void MirkMap::StopDragging() {
   if (dragging == 0) return;
   if (HasCapture()) ReleaseMouse();
   dragging = 0;
-  document.EndStep();  // the stroke is one step
+}
+
+void MirkMap::DrawFrames(wxDC& dc) const {
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  if (!selection.Empty()) {
+    wxRect bounds = CellBounds(CellPoint{selection.x, selection.y});
+    bounds.Union(CellBounds(CellPoint{selection.x + selection.width - 1, selection.y + selection.height - 1}));
+    dc.SetPen(wxPen(*wxWHITE, 1));
+    dc.DrawRectangle(bounds);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
+    dc.DrawRectangle(bounds);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(bounds.Deflate(1));
+  }
+  if (cursorShown) {
+    const wxRect bounds = CellBounds(cursor);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(bounds);
+    dc.SetPen(wxPen(kCursorColour, 1));
+    dc.DrawRectangle(wxRect(bounds).Deflate(1));
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(wxRect(bounds).Deflate(2));
+  }
+  dc.SetPen(wxNullPen);
+  dc.SetBrush(wxNullBrush);
 }
 
 void MirkMap::OnPaint(wxPaintEvent&) {
@@ -95,6 +227,7 @@ void MirkMap::OnPaint(wxPaintEvent&) {
       const wxRect r = it.GetRect();
       dc.Blit(r.x, r.y, r.width, r.height, backDC.get(), r.x, r.y, wxCOPY, false);
     }
+    DrawFrames(dc);
   } else {
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
     dc.Clear();
@@ -102,39 +235,64 @@ void MirkMap::OnPaint(wxPaintEvent&) {
   }
 }
 
+ToolInput MirkMap::InputOf(const wxMouseEvent& event) const {
+  ToolInput input;
+  input.shift = event.ShiftDown();
+  input.buttonHeld = dragging != 0;
+  return input;
+}
+
 void MirkMap::OnLeftDown(wxMouseEvent& event) {
-  StopDragging();
-  if (!document.IsOpen()) return;
+  if (dragging != 0) {
+    StopDragging();
+    if (tool != nullptr) tool->Cancel();
+  }
+  if (!document.IsOpen() || tool == nullptr) return;
+  const CellPoint cell = CellAt(event.GetPosition());
+  // The keyboard goes on from the cell clicked; its frame shows again at the next key.
+  if (cursorShown) RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
+  cursorShown = false;
+  if (InGrid(cell.x, cell.y)) cursor = cell;
   dragging = 1;
-  document.BeginStep("Paint");
-  const wxPoint cell = CellAt(event.GetPosition());
-  lastX = cell.x;
-  lastY = cell.y;
-  PaintCell();
+  pointer = cell;
+  tool->Press(cell, InputOf(event));
   CaptureMouse();
 }
 
 void MirkMap::OnMotion(wxMouseEvent& event) {
-  if (dragging == 0) return;
-  const wxPoint cell = CellAt(event.GetPosition());
-  if (cell.x == lastX && cell.y == lastY) return;
-  // A cell outside the grid is remembered but not painted, so coming back paints again.
-  lastX = cell.x;
-  lastY = cell.y;
-  PaintCell();
+  if (!document.IsOpen() || tool == nullptr) return;
+  const CellPoint cell = CellAt(event.GetPosition());
+  if (cell == pointer) return;  // a cell counts once, when the pointer enters it
+  pointer = cell;
+  tool->Move(cell, InputOf(event));
 }
 
-void MirkMap::OnLeftUp(wxMouseEvent&) { StopDragging(); }
+void MirkMap::OnLeftUp(wxMouseEvent& event) {
+  if (dragging == 0) return;
+  StopDragging();
+  if (tool != nullptr) tool->Release(CellAt(event.GetPosition()), InputOf(event));
+}
+
+void MirkMap::OnLeave(wxMouseEvent& event) {
+  event.Skip();
+  if (dragging != 0) return;  // the drag holds the mouse and goes on outside
+  pointer = CellPoint{-1, -1};
+  if (tool != nullptr) tool->Leave();
+}
 
 void MirkMap::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  if (dragging != 0) document.EndStep();
-  dragging = 0;
+  if (dragging == 0) return;
+  dragging = 0;  // the capture is gone already
+  if (tool != nullptr) tool->Cancel();
 }
 
 void MirkMap::OnRightDown(wxMouseEvent& event) {
-  StopDragging();
+  if (dragging != 0) {
+    StopDragging();
+    if (tool != nullptr) tool->Cancel();
+  }
   if (!document.IsOpen()) return;
-  const wxPoint cell = CellAt(event.GetPosition());
+  const CellPoint cell = CellAt(event.GetPosition());
   if (!InGrid(cell.x, cell.y)) return;
   wxGetApp().SetCurrentTile(document.Levels().GetCell(level, cell.x, cell.y));
 }

@@ -1,27 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include <wx/gdicmn.h>
 #include <wx/window.h>
 
+#include "document/cell_painting.h"
+#include "editor/map_tool.h"
+#include "level/cell_edits.h"
+#include "level/level_grid.h"
 #include "level/level_set.h"
 #include "render/tile_pixels.h"
 
 class LevelDocument;
 class TileSheet;
 class wxBitmap;
+class wxDC;
 class wxImage;
 class wxMemoryDC;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 
-// The map view: the shown level as 28 x 14 cells of 16 x 16 pixels. The left button paints the
-// current kind into every cell a click or drag enters; the right button picks the kind shown in
-// a cell. The whole level is drawn into a back buffer when chosen; paints copy from it and an
-// edit redraws only the one or two cells that changed. A stroke (press, drag, release) is one
-// step of the document's history.
+// The map view: the shown level as 28 x 14 cells of 16 x 16 pixels. The left button works with
+// the current tool (MapTool; the pencil paints the current kind into every cell a click or drag
+// passes); the right button picks the kind shown in a cell with every tool. The whole level is
+// drawn into a back buffer when chosen; paints copy from it and an edit redraws only the cells
+// that changed. Over the level the view draws the selection (a frame), the keyboard cell cursor
+// (a frame, once the keys have moved it) and a preview: the cells a tool would paint, drawn as
+// they would land.
 class MirkMap : public wxWindow {
  public:
   static constexpr int kCellSize = kBlockSize;
@@ -34,31 +44,99 @@ class MirkMap : public wxWindow {
 
   void SetLevel(int32_t index);
   void SetTile(int32_t kind) { tile = kind; }
+  // Redraws cell (x, y) of the back buffer from the level and invalidates its square.
   void DrawCell(int32_t x, int32_t y);
-  void PaintCell();
+
+  // The cell under window position `position`, truncating toward zero (-15 to -1 still fall
+  // into cell 0), and the window rectangle of a cell. Every cell<->pixel conversion goes
+  // through these two.
+  CellPoint CellAt(const wxPoint& position) const;
+  wxRect CellBounds(CellPoint cell) const;
+
+  // --- What tools work with ---
+  LevelDocument& Document() { return document; }
+  int32_t Level() const { return level; }
+  int32_t Tile() const { return tile; }
+  // The tool the left button works with (not owned; null: the button does nothing). The tool
+  // given before is cancelled.
+  void SetTool(MapTool* tool);
+  MapTool* Tool() const { return tool; }
+  // Cancels what the current tool has under way (a drag, a preview).
+  void CancelTool();
+  // Paints `paints` into the level shown as one step named `stepName` (or within the step
+  // under way), drops any preview, redraws what changed and says in the status line when a
+  // group sprite gave way.
+  PaintOutcome Apply(const CellPaints& paints, const std::string& stepName);
+  // Floats `paints` over the level as they would land (computed by the same painting code on a
+  // copy); the budget line shows the bits they would add. ClearPreview shows the level again.
+  void ShowPreview(const CellPaints& paints);
+  void ClearPreview();
+  // The preview floating, or null.
+  const PaintPreview* Preview() const { return hasPreview ? &preview : nullptr; }
+
+  // The selection: a rectangle of cells on the level, empty when there is none.
+  const CellRect& Selection() const { return selection; }
+  bool HasSelection() const { return !selection.Empty(); }
+  void SetSelection(const CellRect& rect);
+  void ClearSelection() { SetSelection(CellRect{}); }
+
+  // The keyboard cell cursor: moved by arrows (Shift: the selection grows from where the
+  // cursor was), shown from the first move until the next mouse press.
+  CellPoint Cursor() const { return cursor; }
+  bool CursorShown() const { return cursorShown; }
+  void MoveCursor(int dx, int dy, bool growSelection);
+  // Space or Enter: a press and release of the current tool at the cursor.
+  void PressAtCursor();
+
+  // Told whenever the preview comes, changes or goes, and when an edit has news for the status
+  // line.
+  void SetPreviewListener(std::function<void()> listener) { previewChanged = std::move(listener); }
+  void SetStatusListener(std::function<void(const std::string&)> listener) { status = std::move(listener); }
+  // Told whenever the selection comes, changes or goes.
+  void SetSelectionListener(std::function<void()> listener) { selectionChanged = std::move(listener); }
 
   // For tests and screenshots: a copy of the back buffer, and whether a drag holds the mouse.
   wxImage BackBufferImage() const;
   bool IsDragging() const { return dragging != 0; }
-  int32_t Tile() const { return tile; }
 
  private:
   void StopDragging();
+  // Draws `kind` into cell (x, y) of the back buffer and invalidates its square.
+  void DrawKind(int x, int y, int kind);
+  // Brings the back buffer to `kinds`, redrawing the cells that differ and those of `alsoRedraw`.
+  void ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw);
+  void RefreshFrame(const CellRect& rect);
+  void DrawFrames(wxDC& dc) const;
+  ToolInput InputOf(const wxMouseEvent& event) const;
   void OnPaint(wxPaintEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
   void OnRightDown(wxMouseEvent& event);
   void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
   LevelDocument& document;
   const TileSheet& tiles;
   std::unique_ptr<wxMemoryDC> backDC;  // with backBitmap selected; every cell is drawn here
   std::unique_ptr<wxBitmap> backBitmap;
+  LevelGrid drawn{};  // the kind each cell of the back buffer shows
   int32_t level = 0;
   int32_t tile = 0;
   int32_t dragging = 0;  // 1 while a left-button drag holds the mouse capture
-  int32_t lastX = 0, lastY = 0;  // the cell where the drag last painted or arrived
+  CellPoint pointer{-1, -1};  // the cell the pointer was last reported in
+  MapTool* tool = nullptr;
+  CellPaints previewPaints;
+  PaintPreview preview;
+  bool hasPreview = false;
+  CellRect selection;
+  CellPoint cursor;
+  bool cursorShown = false;
+  CellPoint selectionAnchor;  // where Shift+arrows grow the selection from
+  bool anchored = false;      // the selection is the one Shift+arrows grew
+  std::function<void()> previewChanged;
+  std::function<void(const std::string&)> status;
+  std::function<void()> selectionChanged;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -36,9 +36,26 @@ void MirkTileset::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (document.IsOpen()) {
     for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawBlock(kind, dc, kind, 0, 1);
+    // The current kind's frame lies inside its block: black, white, black, seen on every block.
+    wxRect frame(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const wxColour& colour : {*wxBLACK, *wxWHITE, *wxBLACK}) {
+      dc.SetPen(wxPen(colour, 1));
+      dc.DrawRectangle(frame);
+      frame.Deflate(1);
+    }
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
   } else {
     FillWithWorkspace(dc);
   }
+}
+
+void MirkTileset::SetCurrent(int32_t kind) {
+  if (kind == current) return;
+  RefreshRect(wxRect(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize), false);
+  current = kind;
+  RefreshRect(wxRect(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize), false);
 }
 
 void MirkTileset::OnPick(wxMouseEvent& event) {

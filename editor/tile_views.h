@@ -9,16 +9,21 @@ class TileSheet;
 class wxMouseEvent;
 class wxPaintEvent;
 
-// The tile picker: the ten blocks at 32 x 32 pixels side by side in kind order. A click with
-// either button on a block makes its kind the current cell kind.
+// The tile picker: the ten blocks at 32 x 32 pixels side by side in kind order, the current
+// kind framed. A click with either button on a block makes its kind the current cell kind.
 class MirkTileset : public wxWindow {
  public:
   MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size, const LevelDocument& document,
               const TileSheet& tiles);
 
+  // Frames the block of `kind`, the current cell kind.
+  void SetCurrent(int32_t kind);
+  int32_t Current() const { return current; }
+
  private:
   const LevelDocument& document;
   const TileSheet& tiles;
+  int32_t current = 0;
 
   void OnPaint(wxPaintEvent& event);
   void OnPick(wxMouseEvent& event);

@@ -77,6 +77,12 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Edit", 13, "&Undo\tCtrl+Z", wxITEM_NORMAL},
       {"&Edit", 14, "&Redo\tCtrl+Y", wxITEM_NORMAL},
       {"&View", kIdAllLevels, "&All Levels\tCtrl+L", wxITEM_NORMAL},
+      {"&Tools", kIdPencil, "&Pencil\tB", wxITEM_RADIO},
+      {"&Tools", kIdRectangle, "&Rectangle\tR", wxITEM_RADIO},
+      {"&Tools", kIdFill, "&Fill\tF", wxITEM_RADIO},
+      {"&Tools", kIdSelect, "&Select\tS", wxITEM_RADIO},
+      {"&Tools", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Tools", kIdSelectAll, "Select &All\tCtrl+Shift+A", wxITEM_NORMAL},
       {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},
       {"&Level", 6, "&Export Level\tCtrl+E", wxITEM_NORMAL},
       {"&Level", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
@@ -100,7 +106,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Options", 21, "&Keep Backups", wxITEM_CHECK},
   };
   wxMenuBar* bar = Frame().GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), 5u);
+  ASSERT_EQ(bar->GetMenuCount(), 6u);
   std::vector<MenuEntry> actual;
   std::vector<std::string> labels;
   for (size_t m = 0; m < bar->GetMenuCount(); ++m) {

@@ -164,6 +164,7 @@ TEST_F(MapViewTest, PointerLeftOfTheWindowTruncatesTowardZero) {
   EXPECT_EQ(Cell(0, 4), 5);
   Move(-16, 90);  // column -1: nothing
   Move(-16, 120);
+  Move(-16, -16);  // the path from the last position stays outside the grid
   Move(300, -16);  // row -1: nothing
   Release(300, -16);
   EXPECT_EQ(Cell(0, 5), 0);
