@@ -87,6 +87,12 @@ struct ScopeCase {
   const char* name;
   ReplaceScope scope;
   int from, to;
+  CellRect selection;  // on the level shown (3) before the dialog opens; empty: none
+
+  bool Covers(int level, int x, int y) const {
+    if (scope == ReplaceScope::AllLevels) return true;
+    return level == 2 && (scope == ReplaceScope::ShownLevel || selection.Contains(CellPoint{x, y}));
+  }
 };
 
 class ReplaceKindScopeTest : public EditorTest, public testing::WithParamInterface<ScopeCase> {};
@@ -97,27 +103,26 @@ TEST_P(ReplaceKindScopeTest, ReplacesWhatTheDialogCountedAsOneStep) {
   const ScopeCase& c = GetParam();
   LoadGeneratedRom(5);
   Frame().SetLevel(2, false);
+  Frame().MapView()->SetSelection(c.selection);
   const auto before = std::make_unique<LevelSet>(Levels());
   int expectedCells = 0;
   for (int level = 0; level < kLevelCount; ++level) {
-    const bool covered = c.scope == ReplaceScope::AllLevels || level == 2;
     const LevelGrid grid = ShownGrid(*before, level);
-    for (const auto& row : grid)
-      for (uint8_t kind : row) expectedCells += covered && kind == c.from ? 1 : 0;
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kColumns; ++x) expectedCells += c.Covers(level, x, y) && grid[y][x] == c.from ? 1 : 0;
   }
   ASSERT_GT(expectedCells, 0) << "the fixture shows kind " << c.from;
 
   ReplaceSeen seen;
   wxTEST_DIALOG(SendCommand(kIdReplaceKind), AnswerReplaceKind({c.from, c.to, c.scope, true}, &seen));
-  EXPECT_FALSE(seen.selectionOffered) << "no selection";
-  EXPECT_EQ(seen.scopeOffered, ReplaceScope::ShownLevel);
+  EXPECT_EQ(seen.selectionOffered, !c.selection.Empty());
+  EXPECT_EQ(seen.scopeOffered, c.selection.Empty() ? ReplaceScope::ShownLevel : ReplaceScope::Selection);
 
   for (int level = 0; level < kLevelCount; ++level) {
-    const bool covered = c.scope == ReplaceScope::AllLevels || level == 2;
     LevelGrid expected = ShownGrid(*before, level);
-    for (auto& row : expected)
-      for (uint8_t& kind : row)
-        if (covered && kind == c.from) kind = static_cast<uint8_t>(c.to);
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kColumns; ++x)
+        if (c.Covers(level, x, y) && expected[y][x] == c.from) expected[y][x] = static_cast<uint8_t>(c.to);
     EXPECT_TRUE(ShownGrid(Levels(), level) == expected) << "level " << level + 1;
   }
   EXPECT_EQ(seen.countText, CountLine(expectedCells)) << "what the dialog showed is what the replace did";
@@ -136,8 +141,11 @@ TEST_P(ReplaceKindScopeTest, ReplacesWhatTheDialogCountedAsOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, ReplaceKindScopeTest,
-                         testing::Values(ScopeCase{"ShownLevel", ReplaceScope::ShownLevel, 3, 6},
-                                         ScopeCase{"AllLevels", ReplaceScope::AllLevels, 1, 0}),
+                         testing::Values(ScopeCase{"ShownLevel", ReplaceScope::ShownLevel, 3, 6, {}},
+                                         ScopeCase{"AllLevels", ReplaceScope::AllLevels, 1, 0, {}},
+                                         ScopeCase{"Selection", ReplaceScope::Selection, 3, 6, {3, 2, 10, 6}},
+                                         ScopeCase{"LevelDespiteSelection", ReplaceScope::ShownLevel, 3, 6,
+                                                   {3, 2, 10, 6}}),
                          [](const testing::TestParamInfo<ScopeCase>& p) { return std::string(p.param.name); });
 
 using ReplaceKindTest = EditorTest;
