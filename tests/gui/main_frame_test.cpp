@@ -76,6 +76,12 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&File", 4, "E&xit\tCtrl+X", wxITEM_NORMAL},
       {"&Edit", 13, "&Undo\tCtrl+Z", wxITEM_NORMAL},
       {"&Edit", 14, "&Redo\tCtrl+Y", wxITEM_NORMAL},
+      {"&Edit", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Edit", kIdCut, "Cu&t\tCtrl+Shift+X", wxITEM_NORMAL},
+      {"&Edit", kIdCopy, "&Copy\tCtrl+Shift+C", wxITEM_NORMAL},
+      {"&Edit", kIdPaste, "&Paste\tCtrl+Shift+V", wxITEM_NORMAL},
+      {"&Edit", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&Edit", kIdReplaceKind, "Replace &Kind\u2026\tCtrl+H", wxITEM_NORMAL},
       {"&View", kIdAllLevels, "&All Levels\tCtrl+L", wxITEM_NORMAL},
       {"&Tools", kIdPencil, "&Pencil\tB", wxITEM_RADIO},
       {"&Tools", kIdRectangle, "&Rectangle\tR", wxITEM_RADIO},
@@ -113,11 +119,13 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step, Create Patch and All Levels for a loaded ROM, Recent
-      // Files for a ROM opened; every other item is always enabled.
+      // Undo and Redo wait for a step, Create Patch, All Levels and Paste for a loaded ROM, Cut
+      // and Copy for a selection, Recent Files for a ROM opened; every other item is always
+      // enabled.
       const int id = item->GetId();
       EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdCreatePatch &&
-                                       id != kIdAllLevels && id != kIdRecentFiles);
+                                       id != kIdAllLevels && id != kIdRecentFiles && id != kIdCut &&
+                                       id != kIdCopy && id != kIdPaste);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }
