@@ -353,3 +353,20 @@ TEST_F(ToolsTest, AnEighthGroupSpriteGivesWayAndTheStatusLineSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// For the guide: a selection, the keyboard cursor and a Shift+click line floating with its bits.
+TEST_F(ToolsTest, Screenshot) {
+  LoadGeneratedRom(5);
+  Frame().SetCurrentTile(3);
+  Click({14, 3});
+  Keys({'S'});
+  Drag({2, 2}, {9, 6});
+  Keys({WXK_RIGHT, WXK_DOWN, 'B'});
+  Mouse(wxEVT_MOTION, {24, 8}, true);
+  ASSERT_NE(Map().Preview(), nullptr);
+  SaveScreenshot("tools");
+}
+
+}  // namespace
