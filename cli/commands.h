@@ -13,5 +13,6 @@ extern const Command kSheetCommand;    // sheet_command.cpp
 extern const Command kExportCommand;   // export_command.cpp
 extern const Command kImportCommand;   // import_command.cpp
 extern const Command kLevelCommand;    // level_command.cpp
+extern const Command kReplaceCommand;  // replace_command.cpp
 extern const Command kDemoCommand;     // demo_command.cpp
 extern const Command kPatchCommand;    // patch_command.cpp

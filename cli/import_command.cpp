@@ -1,11 +1,14 @@
 // mirk import: the editor's level files into levels of the ROM, saved as the editor saves.
 
+#include <cstdio>
 #include <memory>
 
 #include "cli/commands.h"
 #include "cli/level_folder.h"
 #include "cli/level_saving.h"
 #include "cli/loaded_rom.h"
+#include "core/file_io.h"
+#include "level/cell_edits.h"
 #include "level/level_file.h"
 #include "tiled/tiled_export.h"
 #include "tiled/tmx_reader.h"
@@ -27,20 +30,49 @@ bool ReadTmxLevels(const std::string& path, bool all, std::vector<LevelGrid>* gr
   return true;
 }
 
+// A level's text is a few hundred bytes; far more is no level, whatever it holds.
+constexpr std::size_t kMaxLevelTextBytes = 64 * 1024;
+
+// Reads a level in `mirk dump`'s text form from the file, or from standard input for "-", and
+// checks it. False with the line and column of the fault, or why the file cannot be read.
+bool ReadLevelText(const std::string& path, LevelGrid* grid, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (path == "-") {
+    uint8_t chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (bytes.size() > kMaxLevelTextBytes) {
+        *error = "larger than " + std::to_string(kMaxLevelTextBytes) + " bytes";
+        return false;
+      }
+    }
+    if (std::ferror(stdin) != 0) {
+      *error = "cannot read";
+      return false;
+    }
+  } else if (ReadWholeFile(path, kMaxLevelTextBytes, &bytes, error) != ReadResult::Ok) {
+    return false;
+  }
+  *error = ParseLevelText(std::string(bytes.begin(), bytes.end()), grid);
+  return error->empty();
+}
+
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir", "--tmx"}), {"--all", "--no-backup"}, &parsed,
+  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir", "--tmx", "--text"}), {"--all", "--no-backup"}, &parsed,
                       &error)) {
     return ReportUsageError(error);
   }
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   const bool all = has("--all");
   const bool tmx = has("--tmx");
-  if (all ? has("--level") || has("--dir") == tmx || parsed.positional.size() != 1
-          : !has("--level") || has("--dir") || parsed.positional.size() != (tmx ? 1u : 2u)) {
-    return ReportUsageError("give ROM --level N FILE.mirk, ROM --all --dir DIR, ROM --level N --tmx FILE.tmx, or "
-                            "ROM --all --tmx DIR");
+  const bool text = has("--text");
+  if (all ? has("--level") || text || has("--dir") == tmx || parsed.positional.size() != 1
+          : !has("--level") || has("--dir") || (tmx && text) || parsed.positional.size() != (tmx || text ? 1u : 2u)) {
+    return ReportUsageError("give ROM --level N FILE.mirk, ROM --all --dir DIR, ROM --level N --tmx FILE.tmx, "
+                            "ROM --all --tmx DIR, or ROM --level N --text FILE");
   }
   int index = 0;
   if (!all && !LevelIndexFromText(parsed.options["--level"], &index)) {
@@ -61,6 +93,10 @@ int RunImport(const Arguments& args) {
       if (!folder.Check(&error)) return ReportFailure(folder.path, error);
     }
     if (!ReadTmxLevels(path, all, &maps, &failedFile, &error)) return ReportFailure(failedFile, error);
+  } else if (text) {
+    const std::string& path = parsed.options["--text"];
+    maps.resize(1);
+    if (!ReadLevelText(path, &maps[0], &error)) return ReportFailure(path == "-" ? "standard input" : path, error);
   } else if (all) {
     const LevelFolder folder(parsed.options["--dir"]);
     if (!folder.Check(&error)) return ReportFailure(folder.path, error);
@@ -92,13 +128,19 @@ const Command kImportCommand = {
     "       mirk import ROM --all --dir DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "       mirk import ROM --level N --tmx FILE.tmx [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "       mirk import ROM --all --tmx DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
+    "       mirk import ROM --level N --text FILE [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "\n"
     "Reads the level file FILE.mirk into level N (1 to 50), or \"Level 1.mirk\" to\n"
     "\"Level 50.mirk\" from the folder DIR into every level, by the editor's import rules, then\n"
     "saves the levels into the ROM as the editor saves them. With --tmx the levels come from\n"
     "Tiled maps (\"Level 1.tmx\" to \"Level 50.tmx\" for --all) as mirk export writes them and\n"
     "Tiled saves them; a map that is not a level of 28 x 14 cells of the ten kinds, with one\n"
-    "single sprite and one to seven group sprites, is refused with the reason. All files are\n"
+    "single sprite and one to seven group sprites, is refused with the reason. With --text the\n"
+    "level comes from a text as mirk dump prints it (14 lines of 28 digits, after its \"Level N\"\n"
+    "line or without it; FILE - reads standard input); a text with other characters, lines of\n"
+    "another length, other than exactly one 9, or no 8 or more than seven is refused with its\n"
+    "line and column. A cell where a sprite stands keeps the tile the level held there, which\n"
+    "the save then rewrites as every save rewrites the tiles hidden under sprites. All files are\n"
     "read and checked before anything is written. Nothing is written when a file\n"
     "cannot be read or the levels do not fit the level data region. The test level number\n"
     "byte is not touched. Before the ROM is written, a copy of it as it was goes into a folder\n"
@@ -110,5 +152,6 @@ const Command kImportCommand = {
     "  --all --dir DIR              every level from the folder DIR\n"
     "  --level N --tmx FILE.tmx     one Tiled map into level N\n"
     "  --all --tmx DIR              every level from the Tiled maps in the folder DIR\n"
+    "  --level N --text FILE        one level's text into level N (- for standard input)\n"
     "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
     RunImport};

@@ -22,6 +22,7 @@ const Command* const kCommands[] = {
     &kExportCommand,
     &kImportCommand,
     &kLevelCommand,
+    &kReplaceCommand,
     &kDemoCommand,
     &kPatchCommand,
 };

@@ -19,8 +19,8 @@ bool InGrid(int32_t x, int32_t y) { return x >= 0 && x < kColumns && y >= 0 && y
 
 const char kGroupSpriteGaveWay[] = "Seven group sprites at most: the one placed last gave way";
 
-// The selection's frame: white under black dashes, seen on every block. The cursor: yellow in
-// black.
+// The selection's frame: white under black dashes, seen on every block. The cursor's: two
+// pixels of yellow between black ones.
 const wxColour kCursorColour(0xFF, 0xD8, 0x00);
 
 }  // namespace
@@ -136,7 +136,7 @@ void MirkMap::RefreshFrame(const CellRect& rect) {
   wxRect bounds = CellBounds(CellPoint{rect.x, rect.y});
   bounds.Union(CellBounds(CellPoint{rect.x + rect.width - 1, rect.y + rect.height - 1}));
   // The frame is drawn on the cells' edges; its redraw is a ring, not the whole rectangle.
-  const int ring = 3;
+  const int ring = 4;
   RefreshRect(wxRect(bounds.x, bounds.y, bounds.width, ring), false);
   RefreshRect(wxRect(bounds.x, bounds.GetBottom() - ring + 1, bounds.width, ring), false);
   RefreshRect(wxRect(bounds.x, bounds.y, ring, bounds.height), false);
@@ -208,13 +208,12 @@ void MirkMap::DrawFrames(wxDC& dc) const {
     dc.DrawRectangle(bounds.Deflate(1));
   }
   if (cursorShown) {
-    const wxRect bounds = CellBounds(cursor);
-    dc.SetPen(wxPen(*wxBLACK, 1));
-    dc.DrawRectangle(bounds);
-    dc.SetPen(wxPen(kCursorColour, 1));
-    dc.DrawRectangle(wxRect(bounds).Deflate(1));
-    dc.SetPen(wxPen(*wxBLACK, 1));
-    dc.DrawRectangle(wxRect(bounds).Deflate(2));
+    wxRect bounds = CellBounds(cursor);
+    for (const wxColour& colour : {*wxBLACK, kCursorColour, kCursorColour, *wxBLACK}) {
+      dc.SetPen(wxPen(colour, 1));
+      dc.DrawRectangle(bounds);
+      bounds.Deflate(1);
+    }
   }
   dc.SetPen(wxNullPen);
   dc.SetBrush(wxNullBrush);

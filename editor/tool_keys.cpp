@@ -45,12 +45,7 @@ void ToolKeys::OnCharHook(wxKeyEvent& event) {
 }
 
 bool ToolKeys::Handle(int keyCode, int modifiers) {
-  if (map.IsDragging()) {
-    // While the button is held only Esc counts: it drops the drag.
-    if (keyCode != WXK_ESCAPE || modifiers != wxMOD_NONE) return false;
-    map.CancelTool();
-    return true;
-  }
+  if (map.IsDragging()) return false;  // the keys wait for the button's release
   // The map view's tool: a floating paste, when one stands in for the tool chosen.
   MapTool* tool = map.Tool();
   if (tool != nullptr && tool->Key(keyCode, modifiers)) return true;

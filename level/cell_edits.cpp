@@ -161,57 +161,82 @@ std::string BlockText(const CellBlock& block) {
   return text;
 }
 
-std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block) {
+namespace {
+
+std::string Cells(int count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
+
+// ParseBlockText from `pos` on, where the text's line `firstLine` starts.
+std::string ParseRows(const std::string& text, std::size_t pos, int firstLine, int maxWidth, int maxHeight,
+                      CellBlock* block) {
   CellBlock read;
-  std::size_t pos = 0;
-  int line = 0;
+  int rows = 0;
   while (pos < text.size()) {
-    ++line;
+    const int line = firstLine + rows++;
     std::size_t end = text.find('\n', pos);
     const std::size_t next = end == std::string::npos ? text.size() : end + 1;
     if (end == std::string::npos) end = text.size();
     if (end > pos && text[end - 1] == '\r' && end < text.size()) --end;  // "\r\n"
     const int cells = static_cast<int>(end - pos);
     if (cells == 0) return "line " + std::to_string(line) + " is empty";
-    if (line > maxHeight) return "line " + std::to_string(line) + ": more than " + std::to_string(maxHeight) + " lines";
+    if (rows > maxHeight) return "line " + std::to_string(line) + ": more than " + std::to_string(maxHeight) + " lines";
     for (int column = 1; column <= cells; ++column) {
       const char c = text[pos + static_cast<std::size_t>(column) - 1];
       if (c < '0' || c > '9') return At(line, column) + DescribeCharacter(c) + " is not a cell kind (0 to 9)";
-      if (column > maxWidth) {
-        return At(line, column) + "more than " + std::to_string(maxWidth) + " cells in a line";
-      }
+      if (column > maxWidth) return At(line, column) + "more than " + Cells(maxWidth) + " in a line";
     }
-    if (line == 1) {
+    if (rows == 1) {
       read.width = cells;
     } else if (cells != read.width) {
-      return "line " + std::to_string(line) + " has " + std::to_string(cells) + " cells; line 1 has " +
-             std::to_string(read.width);
+      return "line " + std::to_string(line) + " has " + Cells(cells) + "; line " + std::to_string(firstLine) +
+             " has " + std::to_string(read.width);
     }
     for (std::size_t i = pos; i < end; ++i) read.kinds.push_back(static_cast<uint8_t>(text[i] - '0'));
     pos = next;
   }
-  if (line == 0) return "the text holds no cells";
-  read.height = line;
+  if (rows == 0) return "the text holds no cells";
+  read.height = rows;
   *block = std::move(read);
   return "";
 }
 
+// The length of the "Level N" line `mirk dump` puts before a level, with its line end, when the
+// text starts with one; else 0.
+std::size_t DumpHeadingLength(const std::string& text) {
+  static const std::string kHeading = "Level ";
+  if (text.compare(0, kHeading.size(), kHeading) != 0) return 0;
+  std::size_t pos = kHeading.size();
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+  if (pos == kHeading.size()) return 0;
+  if (pos < text.size() && text[pos] == '\r') ++pos;
+  return pos < text.size() && text[pos] == '\n' ? pos + 1 : 0;
+}
+
+}  // namespace
+
+std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block) {
+  return ParseRows(text, 0, 1, maxWidth, maxHeight, block);
+}
+
 std::string ParseLevelText(const std::string& text, LevelGrid* grid) {
   CellBlock block;
-  std::string fault = ParseBlockText(text, kColumns, kRows, &block);
+  const std::size_t heading = DumpHeadingLength(text);
+  const int firstLine = heading > 0 ? 2 : 1;
+  std::string fault = ParseRows(text, heading, firstLine, kColumns, kRows, &block);
   if (!fault.empty()) return fault;
   if (block.width != kColumns) {
-    return "line 1 has " + std::to_string(block.width) + " cells; a level has " + std::to_string(kColumns);
+    return "line " + std::to_string(firstLine) + " has " + Cells(block.width) + "; a level has " +
+           std::to_string(kColumns);
   }
   if (block.height != kRows) {
-    return "the text has " + std::to_string(block.height) + " lines; a level has " + std::to_string(kRows);
+    return "the text has " + std::to_string(block.height) + (block.height == 1 ? " line" : " lines") +
+           " of cells; a level has " + std::to_string(kRows);
   }
   LevelGrid read;
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kColumns; ++x) read[y][x] = block.At(x, y);
   const GridFault gridFault = FindGridFault(read);
   if (!gridFault.text.empty()) {
-    return gridFault.x >= 0 ? At(gridFault.y + 1, gridFault.x + 1) + gridFault.text : gridFault.text;
+    return gridFault.x >= 0 ? At(firstLine + gridFault.y, gridFault.x + 1) + gridFault.text : gridFault.text;
   }
   *grid = read;
   return "";

@@ -88,9 +88,10 @@ std::string BlockText(const CellBlock& block);
 // *block, or returns where and how the text goes wrong ("line 3, column 5: ...") and leaves
 // *block alone.
 std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block);
-// Reads a whole level in `mirk dump`'s form (14 lines of 28 digits, without the "Level N" line)
-// and checks the sprite rules: returns "" and fills *grid, or the line and column of the first
-// fault and what it is.
+// Reads a whole level in `mirk dump`'s form (14 lines of 28 digits, after the "Level N" line
+// `mirk dump` puts before them, or without it) and checks the sprite rules: returns "" and fills
+// *grid, or the line and column of the first fault (lines counted from the text's first, the
+// "Level N" line included) and what it is.
 std::string ParseLevelText(const std::string& text, LevelGrid* grid);
 
 // What painting a list of cells did.

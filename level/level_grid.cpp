@@ -1,9 +1,19 @@
 #include "level/level_grid.h"
 
 LevelGrid ShownGrid(const LevelSet& levels, int level) {
-  LevelGrid grid;
+  LevelGrid grid{};
+  if (level < 0 || level >= kLevelCount) return grid;
+  // As GetCell shows each cell, the record read once: the tiles, the group sprites over them,
+  // the single sprite over all.
+  const LevelRecord& record = levels.Level(level);
   for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x) grid[y][x] = levels.GetCell(level, x, y);
+    for (int x = 0; x < kColumns; ++x) grid[y][x] = record.cells[y][x];
+  const int slots = record.groupCount < kMaxGroupSprites ? record.groupCount : kMaxGroupSprites;
+  const auto show = [&grid](uint8_t x, uint8_t y, uint8_t kind) {
+    if (x < kColumns && y < kRows) grid[y][x] = kind;  // only a damaged record holds others
+  };
+  for (int i = 0; i < slots; ++i) show(record.groupX[i], record.groupY[i], kKindGroupSprite);
+  show(record.singleX, record.singleY, kKindSingleSprite);
   return grid;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "demo", "patch"};
+const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "replace", "demo", "patch"};
 
 TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
   const ProgramRun help = RunMirk({"--help"});
@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsageCase{{"import", "a.nes", "--all", "--tmx", "d", "--dir", "e"}, "Usage: mirk import"},
         WrongUsageCase{{"import", "a.nes", "--tmx", "d"}, "Usage: mirk import"},
         WrongUsageCase{{"import", "a.nes", "--all", "--level", "1", "--tmx", "d"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--level", "1", "--text"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--all", "--text", "all.txt"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--level", "1", "--text", "a.txt", "--tmx", "a.tmx"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--level", "1", "--text", "a.txt", "b.mirk"}, "Usage: mirk import"},
+        WrongUsageCase{{"import", "a.nes", "--text", "a.txt"}, "Usage: mirk import"},
         WrongUsageCase{{"render", "a.nes", "--all", "--level", "1", "--out", "a.png"}, "Usage: mirk render"},
         WrongUsageCase{{"render", "a.nes", "--all", "--columns", "0", "--out", "a.png"}, "Usage: mirk render"},
         WrongUsageCase{{"render", "a.nes", "--all", "--columns", "51", "--out", "a.png"}, "Usage: mirk render"},
@@ -96,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsageCase{{"level", "swap", "a.nes", "1", "51"}, "Usage: mirk level"},
         WrongUsageCase{{"level", "move", "a.nes", "x", "2"}, "Usage: mirk level"},
         WrongUsageCase{{"level", "paste", "a.nes", "1", "2"}, "Usage: mirk level"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "1"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--to", "1"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "--from", "1", "--to", "2"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "b.nes", "--from", "1", "--to", "2"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "10", "--to", "2"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "1", "--to", "-1"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "x", "--to", "2"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "1", "--to", "2", "--level", "51"}, "Usage: mirk replace"},
+        WrongUsageCase{{"replace", "a.nes", "--from", "1", "--to", "2", "--all"}, "Usage: mirk replace"},
         WrongUsageCase{{"demo"}, "Usage: mirk demo"}, WrongUsageCase{{"demo", "a.nes", "--fast"}, "Usage: mirk demo"},
         WrongUsageCase{{"patch"}, "Usage: mirk patch"},
         WrongUsageCase{{"patch", "create", "a.nes", "b.nes"}, "Usage: mirk patch"},

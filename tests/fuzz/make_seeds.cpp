@@ -259,5 +259,24 @@ int main(int argc, char** argv) {
   const std::string map = TmxMapText(ShownGrid(*set, 3), 3);
   WriteSeed(tmx, "embedded", bytesOf(ReplacedOnce(map, "<tileset firstgid=\"1\" source=\"cells.tsx\"/>", embedded)));
   WriteSeed(tmx, "with_tileset", bytesOf(map + std::string(1, '\0') + TilesetText()));
+
+  // Level texts as mirk dump prints them, with and without the "Level N" line and with Windows
+  // line ends, and small blocks as a copy puts them on the clipboard.
+  const fs::path cellText = root / "cell_text";
+  for (int l = 0; l < 3; ++l) {
+    const LevelGrid grid = ShownGrid(*set, l);
+    std::string rows;
+    for (const auto& row : grid) {
+      for (uint8_t kind : row) rows += static_cast<char>('0' + kind);
+      rows += '\n';
+    }
+    WriteSeed(cellText, "level_" + std::to_string(l), bytesOf(rows));
+    WriteSeed(cellText, "dump_" + std::to_string(l), bytesOf("Level " + std::to_string(l + 1) + "\n" + rows));
+    std::string crlf;
+    for (char c : rows) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteSeed(cellText, "crlf_" + std::to_string(l), bytesOf(crlf));
+  }
+  for (const std::string block : {"12\n34\n", "8", "0123456789\n9876543210", "99\r\n88\r\n"})
+    WriteSeed(cellText, "block_" + std::to_string(block.size()), bytesOf(block));
   return 0;
 }

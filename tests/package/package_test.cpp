@@ -194,6 +194,11 @@ TEST_F(Package, BashCompletesCommandsOptionsPresetsAndFilesByEnding) {
            {"mirk import a.nes --level 3 ", "b.mirk\ne.tmx\n"},
            {"mirk patch apply a.nes ", "c.ips\nd.bps\n"},
            {"mirk render a.nes --level 1 --out ", "f.png\n"},
+           {"mirk re", "render\nreplace\n"},
+           {"mirk replace ", "a.nes\n"},
+           {"mirk replace a.nes --from 1 --to ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
+           {"mirk replace a.nes --f", "--from\n"},
+           {"mirk import a.nes --level 3 --text ", "a.nes\nb.mirk\nc.ips\nd.bps\ne.tmx\nf.png\ng.txt\n"},
        }) {
     RunOptions options = WithTimeout(60);
     options.workingDirectory = folder.path();

@@ -95,6 +95,10 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     int pipeEnds[2];
     if (options.stdinPipe && (pipe(pipeEnds) != 0 || dup2(pipeEnds[0], STDIN_FILENO) < 0)) _exit(126);
+    if (!options.standardInput.empty()) {
+      const int file = open(options.standardInput.c_str(), O_RDONLY);
+      if (file < 0 || dup2(file, STDIN_FILENO) < 0) _exit(126);
+    }
     if (options.fileSizeLimit != RLIM_INFINITY) {
       std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};

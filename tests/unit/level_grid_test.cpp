@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,32 @@ TEST(LevelFromGrid, KeptGroupSpritesKeepTheirSlotsAndNewOnesFollowInReadingOrder
   EXPECT_EQ(record.singleY, 13);
   EXPECT_EQ(record.cells[8][3], 6) << "the tile under a sprite that stays is kept";
   EXPECT_EQ(record.cells[0][0], 0) << "a cell the grid shows is the grid's";
+}
+
+}  // namespace
+
+namespace {
+
+// The grid shows what GetCell shows, cell by cell, for levels of every coding and for records
+// of random bytes (counts above seven, coordinates off the grid).
+TEST(ShownGrid, ShowsEachCellAsGetCellDoes) {
+  std::mt19937 random(5);
+  auto levels = std::make_unique<LevelSet>();
+  for (int round = 0; round < 4; ++round) {
+    if (round % 2 == 0) {
+      MakeEveryCodingLevels(random, levels.get());
+    } else {
+      uint8_t* bytes = levels->Record(0);
+      for (std::size_t i = 0; i < kLevelSetSize; ++i) bytes[i] = static_cast<uint8_t>(random() % (round == 1 ? 256 : 32));
+    }
+    for (int level = 0; level < kLevelCount; ++level) {
+      const LevelGrid grid = ShownGrid(*levels, level);
+      for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+          ASSERT_EQ(grid[y][x], levels->GetCell(level, x, y)) << "round " << round << " level " << level;
+    }
+  }
+  EXPECT_EQ(ShownGrid(*levels, kLevelCount), LevelGrid{}) << "no such level shows kind 0";
 }
 
 }  // namespace

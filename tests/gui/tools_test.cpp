@@ -1,0 +1,372 @@
+// The map view's tools as a user drives them: the pencil's strokes and lines, the rectangle, the
+// fill, the selection and its keys, the tool keys and the keyboard cell cursor. Levels are
+// compared as `mirk dump` prints them: rows of digits.
+#include <regex>
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "document/level_document.h"
+#include "editor/main_frame.h"
+#include "editor/map_view.h"
+#include "editor/tile_views.h"
+#include "editor/tool_box.h"
+#include "gui_support.h"
+#include "level/cell_edits.h"
+#include "level/level_grid.h"
+#include "saving_support.h"
+
+namespace {
+
+// Level 1 made plain: tile kind 0 everywhere, one group sprite at (10, 5) and the single sprite
+// at (12, 5); kind 5 is the current kind and the pencil the current tool.
+class ToolsTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    LoadGeneratedRom(3, "generated.nes", [](LevelSet& levels) {
+      LevelRecord& record = levels.Level(0);
+      for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
+      record.groupCount = 1;
+      record.groupX[0] = 10, record.groupY[0] = 5;
+      record.singleX = 12, record.singleY = 5;
+    });
+    Frame().SetCurrentTile(5);
+  }
+
+  void TearDown() override {
+    if (Map().HasCapture()) Map().ReleaseMouse();
+  }
+
+  static MirkMap& Map() { return *Frame().MapView(); }
+  static LevelDocument& Document() { return App().Document(); }
+
+  // The cells of `rect` on level 1 as `mirk dump` prints them.
+  static std::string Dump(const CellRect& rect) {
+    return BlockText(CopyBlock(ShownGrid(Document().Levels(), 0), rect));
+  }
+  // Sets cells of level 1 from rows of digits at `topLeft`, as one step that is not the test's.
+  static void Shape(CellPoint topLeft, const std::string& rows) {
+    CellBlock block;
+    ASSERT_EQ(ParseBlockText(rows, kColumns, kRows, &block), "");
+    LevelRecord& record = Document().EditLevel(0);
+    for (int y = 0; y < block.height; ++y)
+      for (int x = 0; x < block.width; ++x) record.cells[topLeft.y + y][topLeft.x + x] = block.At(x, y);
+    Document().EndStep();
+    Frame().RefreshMap();
+  }
+
+  // Mouse events at the centre of a cell, with Shift when asked.
+  static void Mouse(wxEventType type, CellPoint cell, bool shift = false) {
+    wxMouseEvent event(type);
+    event.SetEventObject(&Map());
+    event.SetPosition(wxPoint(16 * cell.x + 8, 16 * cell.y + 8));
+    event.SetLeftDown(type == wxEVT_LEFT_DOWN || (type == wxEVT_MOTION && Map().IsDragging()));
+    event.SetShiftDown(shift);
+    Map().GetEventHandler()->ProcessEvent(event);
+  }
+  static void Drag(CellPoint from, CellPoint to) {
+    Mouse(wxEVT_LEFT_DOWN, from);
+    Mouse(wxEVT_MOTION, to);
+    Mouse(wxEVT_LEFT_UP, to);
+  }
+  static void Click(CellPoint cell, bool shift = false) {
+    Mouse(wxEVT_LEFT_DOWN, cell, shift);
+    Mouse(wxEVT_LEFT_UP, cell, shift);
+  }
+
+  // Real key presses, the main window active.
+  void Keys(std::initializer_list<int> keys, int modifiers = wxMOD_NONE) {
+    if (!focused) {
+      Frame().Raise();
+      Map().SetFocus();
+      PumpEvents(100);
+      focused = true;
+    }
+    for (int key : keys) {
+      input.Char(key, modifiers);
+      PumpEvents(40);
+    }
+  }
+  void Undo() { Keys({'Z'}, wxMOD_CONTROL); }
+
+  static std::string UndoName() { return Document().UndoName(); }
+  static std::string StatusText() { return std::string(Frame().GetStatusBar()->GetStatusText().utf8_str()); }
+
+  wxUIActionSimulator input;
+  bool focused = false;
+};
+
+const CellRect kCorner{0, 0, 8, 5};  // the top left cells, where most tests paint
+
+const char kEmptyCorner[] =
+    "00000000\n"
+    "00000000\n"
+    "00000000\n"
+    "00000000\n"
+    "00000000\n";
+
+TEST_F(ToolsTest, AFastRealDragPaintsEveryCellOnThePathAsOneStep) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 1 + 8, 16 * 1 + 8)));
+  PumpEvents(50);
+  mouse.MouseDown();
+  PumpEvents(50);
+  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 6 + 8, 16 * 3 + 8)));  // one motion event
+  PumpEvents(50);
+  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 6 + 8, 16 * 0 + 8)));
+  PumpEvents(50);
+  mouse.MouseUp();
+  PumpEvents(50);
+  EXPECT_EQ(Dump(kCorner),
+            "00000050\n"
+            "05500050\n"
+            "00055050\n"
+            "00000550\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Paint");
+  Undo();
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner);
+  EXPECT_FALSE(Document().CanUndo()) << "the stroke was one step";
+}
+
+TEST_F(ToolsTest, ShiftClickPaintsALineFromTheLastCellPaintedAfterShowingIt) {
+  Click({1, 1});
+  Mouse(wxEVT_MOTION, {5, 3}, true);  // Shift held: the line floats
+  ASSERT_NE(Map().Preview(), nullptr);
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00000000\n"
+            "00000000\n"
+            "00000000\n")
+      << "a floating line changes nothing yet";
+  Mouse(wxEVT_MOTION, {4, 3});  // without Shift it goes
+  EXPECT_EQ(Map().Preview(), nullptr);
+  Click({5, 3}, true);
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00550000\n"
+            "00005500\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Paint");
+  Undo();
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00000000\n"
+            "00000000\n"
+            "00000000\n")
+      << "the line was a step of its own";
+  Frame().SetLevel(1, false);
+  Frame().SetLevel(0, false);
+  Click({3, 0}, true);  // the last cell painted was on the level before: a plain click
+  EXPECT_EQ(Dump(CellRect{0, 0, 8, 1}), "00050000\n");
+}
+
+TEST_F(ToolsTest, RectangleFloatsWithItsBitsAndFillsOnRelease) {
+  Keys({'R'});
+  ASSERT_EQ(Frame().Tools().Current(), ToolBox::Kind::Rectangle);
+  const int64_t bitsBefore = Document().Budget(0).total;
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {4, 3});
+  const PaintPreview* preview = Map().Preview();
+  ASSERT_NE(preview, nullptr);
+  const int32_t change = preview->bitChange;
+  EXPECT_NE(change, 0);
+  const std::string line(Frame().BudgetText()->GetLabel().utf8_str());
+  EXPECT_TRUE(std::regex_search(line, std::regex(" \xC2\xB7 [+-][0-9,]+ bits$"))) << line;
+  EXPECT_NE(line.find((change > 0 ? "+" : "-") + std::to_string(std::abs(change)) + " bits"), std::string::npos) << line;
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner) << "the level is unchanged while the rectangle floats";
+  Mouse(wxEVT_MOTION, {3, 2});  // dragged back: a smaller rectangle
+  Mouse(wxEVT_LEFT_UP, {3, 2});
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05550000\n"
+            "05550000\n"
+            "00000000\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Rectangle");
+  EXPECT_EQ(std::string(Frame().BudgetText()->GetLabel().utf8_str()).find(" bits"), std::string::npos)
+      << "no change shown once it landed";
+
+  // What floats is what lands: the bits it showed are the bits it adds.
+  Undo();
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner);
+  Drag({1, 1}, {4, 3});
+  EXPECT_EQ(Document().Budget(0).total, bitsBefore + change);
+  Undo();
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {4, 3});
+  Mouse(wxEVT_RIGHT_DOWN, {12, 5});  // a right press drops the rectangle and picks
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_FALSE(Map().IsDragging());
+  Mouse(wxEVT_LEFT_UP, {4, 3});
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner);
+  EXPECT_EQ(Map().Tile(), 9);
+}
+
+TEST_F(ToolsTest, FillFillsTheAreaOfTheKindUnderThePointerWithinTheSelection) {
+  Shape({0, 0},
+        "333333\n"
+        "300003\n"
+        "300003\n"
+        "333303\n"
+        "000333\n");
+  Keys({'F'});
+  Click({2, 1});
+  EXPECT_EQ(Dump(kCorner),
+            "33333300\n"
+            "35555300\n"
+            "35555300\n"
+            "33335300\n"
+            "00033300\n");
+  EXPECT_EQ(UndoName(), "Fill");
+  Undo();
+  EXPECT_EQ(Dump(CellRect{1, 1, 4, 1}), "0000\n");
+
+  Keys({'S'});
+  Drag({1, 1}, {2, 3});
+  EXPECT_EQ(Map().Selection(), (CellRect{1, 1, 2, 3}));
+  Keys({'F'});
+  const std::size_t steps = Document().History().Size();
+  Click({4, 1});  // outside the selection: nothing
+  EXPECT_EQ(Document().History().Size(), steps);
+  Click({1, 1});
+  EXPECT_EQ(Dump(kCorner),
+            "33333300\n"
+            "35500300\n"
+            "35500300\n"
+            "33330300\n"
+            "00033300\n");
+  EXPECT_EQ(UndoName(), "Fill");
+  Undo();
+  EXPECT_EQ(Dump(CellRect{1, 1, 2, 2}), "00\n00\n");
+}
+
+TEST_F(ToolsTest, SelectAllEscAndDeleteWorkOnTheSelection) {
+  Shape({0, 0},
+        "4444\n"
+        "4444\n"
+        "4444\n");
+  Keys({'S'});
+  Drag({2, 2}, {1, 1});  // dragged up and left
+  EXPECT_EQ(Map().Selection(), (CellRect{1, 1, 2, 2}));
+  Keys({WXK_DELETE});
+  EXPECT_EQ(Dump(CellRect{0, 0, 4, 3}),
+            "4444\n"
+            "4004\n"
+            "4004\n");
+  EXPECT_EQ(UndoName(), "Delete");
+  Undo();
+  EXPECT_EQ(Dump(CellRect{0, 0, 4, 3}), "4444\n4444\n4444\n");
+
+  Keys({WXK_ESCAPE});
+  EXPECT_FALSE(Map().HasSelection());
+  const std::size_t steps = Document().History().Size();
+  Keys({WXK_DELETE});
+  EXPECT_EQ(Document().History().Size(), steps) << "Delete without a selection does nothing";
+  Keys({'A'}, wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Map().Selection(), CellRect::Level());
+}
+
+TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil) << "the tool at start";
+  wxToolBar* bar = Frame().GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  struct Case { int key; ToolBox::Kind kind; int id; };
+  for (const Case c : {Case{'R', ToolBox::Kind::Rectangle, kIdRectangle}, Case{'F', ToolBox::Kind::Fill, kIdFill},
+                       Case{'S', ToolBox::Kind::Select, kIdSelect}, Case{'B', ToolBox::Kind::Pencil, kIdPencil}}) {
+    Keys({c.key});
+    EXPECT_EQ(Frame().Tools().Current(), c.kind) << char(c.key);
+    EXPECT_TRUE(Checked(c.id)) << char(c.key);
+    EXPECT_TRUE(bar->GetToolState(c.id)) << char(c.key);
+  }
+  SendCommand(kIdFill);  // the menu, or a click on the tool
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+  EXPECT_TRUE(bar->GetToolState(kIdFill));
+  Keys({'R'}, wxMOD_CONTROL | wxMOD_SHIFT);  // not a tool key
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+}
+
+TEST_F(ToolsTest, RightButtonPicksWithEveryTool) {
+  for (int id : {kIdPencil, kIdRectangle, kIdFill, kIdSelect}) {
+    SendCommand(id);
+    Frame().SetCurrentTile(2);
+    Mouse(wxEVT_RIGHT_DOWN, {12, 5});
+    EXPECT_EQ(Map().Tile(), 9) << id;
+    EXPECT_EQ(Frame().TilesetView()->Current(), 9) << "the picker frames the current kind";
+  }
+  EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(ToolsTest, KeyboardAloneMovesTheCursorPaintsAndSelects) {
+  Frame().FindWindow(kIdLevelSlider)->SetFocus();  // the slider would take arrows itself
+  PumpEvents(50);
+  Keys({WXK_RIGHT, WXK_RIGHT, WXK_DOWN, WXK_SPACE});
+  EXPECT_EQ(Frame().CurrentLevel(), 0) << "the slider did not move";
+  EXPECT_EQ(Map().Cursor(), (CellPoint{2, 1}));
+  EXPECT_TRUE(Map().CursorShown());
+  Keys({WXK_DOWN, WXK_RETURN});
+  Keys({WXK_LEFT, WXK_LEFT, WXK_LEFT, WXK_UP, WXK_UP, WXK_UP, WXK_UP});  // stops at the edges
+  EXPECT_EQ(Map().Cursor(), (CellPoint{0, 0}));
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "00500000\n"
+            "00500000\n"
+            "00000000\n"
+            "00000000\n");
+  Undo();
+  EXPECT_EQ(Dump(CellRect{2, 1, 1, 2}), "5\n0\n") << "each Space or Enter is one step";
+
+  Keys({WXK_RIGHT});
+  Keys({WXK_RIGHT, WXK_DOWN, WXK_DOWN}, wxMOD_SHIFT);
+  EXPECT_EQ(Map().Selection(), (CellRect{1, 0, 2, 3}));
+  Keys({WXK_LEFT}, wxMOD_SHIFT);  // the selection shrinks back towards where it began
+  EXPECT_EQ(Map().Selection(), (CellRect{1, 0, 1, 3}));
+  Keys({'R', WXK_SPACE});  // the rectangle at the cursor: one cell
+  EXPECT_EQ(UndoName(), "Rectangle");
+  Keys({'F', WXK_UP, WXK_RETURN});  // the fill within the selection, from a cell of kind 0
+  EXPECT_EQ(Dump(kCorner),
+            "05000000\n"
+            "05500000\n"
+            "05000000\n"
+            "00000000\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Fill");
+}
+
+TEST_F(ToolsTest, AnEighthGroupSpriteGivesWayAndTheStatusLineSaysSo) {
+  Frame().SetCurrentTile(8);
+  Keys({'R'});
+  Drag({0, 9}, {6, 9});  // seven more group sprites: eight in all
+  EXPECT_EQ(Document().Levels().Level(0).groupCount, 7);
+  EXPECT_EQ(StatusText(), "Seven group sprites at most: the one placed last gave way");
+  EXPECT_EQ(Dump(CellRect{0, 9, 7, 1}), "8888808\n") << "the one placed last gave way to the next";
+  EXPECT_EQ(Dump(CellRect{10, 5, 1, 1}), "8\n");
+}
+
+}  // namespace
+
+namespace {
+
+// For the guide: a selection, the keyboard cursor and a Shift+click line floating with its bits.
+TEST_F(ToolsTest, Screenshot) {
+  LoadGeneratedRom(5);
+  Frame().SetCurrentTile(3);
+  Click({14, 3});
+  Keys({'S'});
+  Drag({2, 2}, {9, 6});
+  Keys({WXK_RIGHT, WXK_DOWN, 'B'});
+  Mouse(wxEVT_MOTION, {24, 8}, true);
+  ASSERT_NE(Map().Preview(), nullptr);
+  SaveScreenshot("tools");
+}
+
+}  // namespace
