@@ -1,6 +1,6 @@
-// Figures of the map view's tools: one pointer move of a rectangle drag (the preview counted on a
-// copy, the cells redrawn, the budget line), with and without the paint that follows. Goal: well
-// under 2 ms a move. Run it on a display, for example: xvfb-run -a build/bench/gui_tools_bench
+// Figures of the map view's tools: one pointer move of a rectangle drag or of a floating paste (the
+// preview counted on a copy, the cells redrawn, the budget line), with and without the paint that
+// follows. Goal: well under 2 ms a move. Run it on a display, for example: xvfb-run -a build/bench/gui_tools_bench
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <wx/init.h>
 
 #include "editor/config_file.h"
+#include "editor/floating_paste.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
@@ -61,6 +62,40 @@ std::vector<double> TimeRectangleDrag(MirkMap& map, bool paint) {
   return samples;
 }
 
+// A block from the clipboard floating under the pointer as it sweeps over the level, every move
+// into another cell; the block is dropped at the end.
+std::vector<double> TimeFloatingPaste(MirkFrame& frame, const CellBlock& block, bool paint) {
+  MirkMap& map = *frame.MapView();
+  std::vector<double> samples;
+  frame.Paste().Start(block);
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int y = 0; y < kRows; ++y) {
+      for (int i = 0; i < kColumns; ++i) {
+        const int x = y % 2 == 0 ? i : kColumns - 1 - i;
+        const auto start = Clock::now();
+        SendMouse(map, wxEVT_MOTION, x, y);
+        if (paint) map.Update();
+        samples.push_back(Microseconds(Clock::now() - start));
+      }
+    }
+  }
+  map.CancelTool();
+  return samples;
+}
+
+// A block of `width` x `height` cells of several tile kinds, with the single sprite and two
+// group sprites in it, so that every move also moves sprites.
+CellBlock MixedBlock(int width, int height) {
+  CellBlock block;
+  block.width = width;
+  block.height = height;
+  for (int i = 0; i < width * height; ++i) block.kinds.push_back(static_cast<uint8_t>(i % 7));
+  block.kinds[1] = 9;
+  block.kinds[2] = 8;
+  block.kinds[static_cast<std::size_t>(width + 3)] = 8;
+  return block;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +125,10 @@ int main(int argc, char** argv) {
   app.frame->Tools().Choose(ToolBox::Kind::Rectangle);
   PrintFigure("rectangle drag: one move (preview, cells, budget)", TimeRectangleDrag(map, false));
   PrintFigure("rectangle drag: one move and its paint", TimeRectangleDrag(map, true));
+  PrintFigure("floating paste 8 x 4: one move", TimeFloatingPaste(*app.frame, MixedBlock(8, 4), false));
+  PrintFigure("floating paste 8 x 4: one move and its paint", TimeFloatingPaste(*app.frame, MixedBlock(8, 4), true));
+  PrintFigure("floating paste 28 x 14: one move and its paint",
+              TimeFloatingPaste(*app.frame, MixedBlock(kColumns, kRows), true));
   app.frame->Destroy();
   wxYield();
   wxEntryCleanup();
