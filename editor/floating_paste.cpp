@@ -8,7 +8,7 @@
 FloatingPaste::FloatingPaste(MirkMap& map_) : map(map_) {}
 
 void FloatingPaste::Start(const CellBlock& newBlock) {
-  if (block.Empty() && newBlock.Empty()) return;
+  if (newBlock.Empty()) return;
   if (!floating) {
     MapTool* current = map.Tool();
     map.SetTool(this);  // cancels what the current tool had under way
