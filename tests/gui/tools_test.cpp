@@ -134,6 +134,21 @@ TEST_F(ToolsTest, AFastRealDragPaintsEveryCellOnThePathAsOneStep) {
   EXPECT_FALSE(Document().CanUndo()) << "the stroke was one step";
 }
 
+// An undo in the middle of a drag ends the stroke's step; the rest of the drag is another.
+TEST_F(ToolsTest, UndoInTheMiddleOfAStrokeLeavesTheRestAsAStepOfItsOwn) {
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {3, 1});
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000000\n");
+  Mouse(wxEVT_MOTION, {5, 1});
+  Mouse(wxEVT_LEFT_UP, {5, 1});
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000550\n");
+  EXPECT_EQ(UndoName(), "Paint");
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000000\n");
+  EXPECT_FALSE(Document().CanUndo());
+}
+
 TEST_F(ToolsTest, ShiftClickPaintsALineFromTheLastCellPaintedAfterShowingIt) {
   Click({1, 1});
   Mouse(wxEVT_MOTION, {5, 3}, true);  // Shift held: the line floats
