@@ -4,6 +4,7 @@
 #include <regex>
 #include <string>
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
@@ -19,6 +20,7 @@
 #include "level/cell_edits.h"
 #include "level/level_grid.h"
 #include "saving_support.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -371,9 +373,13 @@ TEST_F(ToolsTest, AnEighthGroupSpriteGivesWayAndTheStatusLineSaysSo) {
 
 namespace {
 
-// For the guide: a selection, the keyboard cursor and a Shift+click line floating with its bits.
+// For the guide: the demo ROM with a selection, the keyboard cursor and a Shift+click line
+// floating with its bits.
 TEST_F(ToolsTest, Screenshot) {
-  LoadGeneratedRom(5);
+  const wxString rom = wxFileName(TestFolder(), "demo.nes").GetFullPath();
+  const ProgramRun demo = RunMirk({"demo", std::string(rom.utf8_str())});
+  ASSERT_EQ(demo.exitStatus, 0) << demo.err;
+  ASSERT_EQ(App().OpenRomWithOffsets(rom, kOriginalOffsets), 0);
   Frame().SetCurrentTile(3);
   Click({14, 3});
   Keys({'S'});
