@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -310,6 +311,21 @@ TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
   EXPECT_TRUE(bar->GetToolState(kIdFill));
   Keys({'R'}, wxMOD_CONTROL | wxMOD_SHIFT);  // not a tool key
   EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+}
+
+// A text field in the main window keeps its keys: typing a letter, an arrow or Space is no tool.
+TEST_F(ToolsTest, KeysGoToATextFieldThatHasTheFocus) {
+  auto* field = new wxTextCtrl(Frame().MapView()->GetParent(), wxID_ANY);
+  Frame().Raise();
+  field->SetFocus();
+  PumpEvents(100);
+  focused = true;
+  Keys({'R', WXK_SPACE, WXK_RIGHT});
+  EXPECT_EQ(field->GetValue(), "r ");
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil);
+  EXPECT_FALSE(Map().CursorShown());
+  EXPECT_FALSE(Document().CanUndo());
+  field->Destroy();
 }
 
 TEST_F(ToolsTest, RightButtonPicksWithEveryTool) {
