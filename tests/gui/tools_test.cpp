@@ -313,6 +313,51 @@ TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
   EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
 }
 
+// A tool-like object that floats cells under the pointer (as a paste does) stands in for the
+// chosen tool until it is done or a tool is chosen, and sees the keys first.
+TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
+  struct Floating : MapTool {
+    void Press(CellPoint cell, const ToolInput&) override {
+      Frame().MapView()->Apply({{cell.x, cell.y, 7}}, "Paste");
+      Frame().Tools().StopFloating();
+    }
+    void Move(CellPoint cell, const ToolInput&) override { Frame().MapView()->ShowPreview({{cell.x, cell.y, 7}}); }
+    void Release(CellPoint, const ToolInput&) override {}
+    void Cancel() override {
+      ++cancelled;
+      Frame().MapView()->ClearPreview();
+      Frame().Tools().StopFloating();  // may choose again from inside the change of tool
+    }
+    bool Key(int keyCode, int) override { return keyCode == 'X' && ++flips > 0; }
+    bool Busy() const override { return true; }
+    int cancelled = 0, flips = 0;
+  } floating;
+  Frame().Tools().Float(floating);
+  Mouse(wxEVT_MOTION, {3, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 1, 1}), "0\n");
+  ASSERT_NE(Map().Preview(), nullptr);
+  Keys({'X'});
+  EXPECT_EQ(floating.flips, 1);
+  Click({4, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 2, 1}), "07\n");
+  EXPECT_EQ(UndoName(), "Paste");
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool()) << "the pencil again";
+  EXPECT_FALSE(Map().HasCapture());
+  Click({5, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 3, 1}), "075\n");
+
+  Frame().Tools().Float(floating);
+  Keys({WXK_ESCAPE});  // Esc drops it
+  EXPECT_EQ(floating.cancelled, 2);
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
+  Frame().Tools().Float(floating);
+  Keys({'F'});
+  EXPECT_EQ(floating.cancelled, 3);
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+}
+
 // A text field in the main window keeps its keys: typing a letter, an arrow or Space is no tool.
 TEST_F(ToolsTest, KeysGoToATextFieldThatHasTheFocus) {
   auto* field = new wxTextCtrl(Frame().MapView()->GetParent(), wxID_ANY);
