@@ -93,13 +93,21 @@ void MirkMap::ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw) {
 }
 
 void MirkMap::SetTool(MapTool* newTool) {
-  CancelTool();
+  // The new tool is in place before the old one hears of its end, which may choose again.
+  MapTool* old = tool;
+  StopDragging();
   tool = newTool;
+  if (old != nullptr && old != newTool && old != cancelling) old->Cancel();
+  ClearPreview();
 }
 
 void MirkMap::CancelTool() {
   StopDragging();
-  if (tool != nullptr) tool->Cancel();
+  if (tool != nullptr && tool != cancelling) {
+    cancelling = tool;
+    tool->Cancel();
+    cancelling = nullptr;
+  }
   ClearPreview();
 }
 
@@ -254,8 +262,8 @@ void MirkMap::OnLeftDown(wxMouseEvent& event) {
   if (InGrid(cell.x, cell.y)) cursor = cell;
   dragging = 1;
   pointer = cell;
+  CaptureMouse();  // before the press, which may hand the view to another tool and end the drag
   tool->Press(cell, InputOf(event));
-  CaptureMouse();
 }
 
 void MirkMap::OnMotion(wxMouseEvent& event) {

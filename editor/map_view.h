@@ -61,6 +61,8 @@ class MirkMap : public wxWindow {
   // given before is cancelled.
   void SetTool(MapTool* tool);
   MapTool* Tool() const { return tool; }
+  // The cell the pointer was last reported in over the view ({-1, -1} once it left).
+  CellPoint PointerCell() const { return pointer; }
   // Cancels what the current tool has under way (a drag, a preview).
   void CancelTool();
   // Paints `paints` into the level shown as one step named `stepName` (or within the step
@@ -126,6 +128,7 @@ class MirkMap : public wxWindow {
   int32_t dragging = 0;  // 1 while a left-button drag holds the mouse capture
   CellPoint pointer{-1, -1};  // the cell the pointer was last reported in
   MapTool* tool = nullptr;
+  MapTool* cancelling = nullptr;  // the tool whose Cancel runs (it may choose another tool)
   CellPaints previewPaints;
   PaintPreview preview;
   bool hasPreview = false;

@@ -73,9 +73,15 @@ void ToolBox::AddTools(wxToolBar& toolBar) {
 void ToolBox::Choose(Kind kind) {
   if (menu != nullptr) menu->Check(IdOf(kind), true);
   if (bar != nullptr) bar->ToggleTool(IdOf(kind), true);
-  if (kind == current) return;
+  if (kind == current && map.Tool() == &CurrentTool()) return;
   current = kind;
   map.SetTool(&CurrentTool());
+}
+
+void ToolBox::Float(MapTool& floating) { map.SetTool(&floating); }
+
+void ToolBox::StopFloating() {
+  if (map.Tool() != &CurrentTool()) map.SetTool(&CurrentTool());
 }
 
 void ToolBox::OnChoose(wxCommandEvent& event) { Choose(static_cast<Kind>(event.GetId() - kIdPencil)); }

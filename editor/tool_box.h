@@ -29,8 +29,13 @@ class ToolBox {
   // Puts the tools onto `bar` (the caller realizes it).
   void AddTools(wxToolBar& bar);
 
+  // Makes `kind` the current tool (also after a floating tool).
   void Choose(Kind kind);
   Kind Current() const { return current; }
+  // Lets `floating` (a paste under the pointer) stand in for the current tool on the map view
+  // until StopFloating or until a tool is chosen; the menu and the tool bar keep the tool chosen.
+  void Float(MapTool& floating);
+  void StopFloating();
   MapTool& CurrentTool() { return *tools[static_cast<std::size_t>(current)]; }
   // The menu and tool id of a tool (kIdPencil ...).
   static int IdOf(Kind kind);

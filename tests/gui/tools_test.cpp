@@ -4,9 +4,11 @@
 #include <regex>
 #include <string>
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -19,6 +21,7 @@
 #include "level/cell_edits.h"
 #include "level/level_grid.h"
 #include "saving_support.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -132,6 +135,21 @@ TEST_F(ToolsTest, AFastRealDragPaintsEveryCellOnThePathAsOneStep) {
   Undo();
   EXPECT_EQ(Dump(kCorner), kEmptyCorner);
   EXPECT_FALSE(Document().CanUndo()) << "the stroke was one step";
+}
+
+// An undo in the middle of a drag ends the stroke's step; the rest of the drag is another.
+TEST_F(ToolsTest, UndoInTheMiddleOfAStrokeLeavesTheRestAsAStepOfItsOwn) {
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {3, 1});
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000000\n");
+  Mouse(wxEVT_MOTION, {5, 1});
+  Mouse(wxEVT_LEFT_UP, {5, 1});
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000550\n");
+  EXPECT_EQ(UndoName(), "Paint");
+  SendCommand(kIdUndo);
+  EXPECT_EQ(Dump(CellRect{0, 1, 7, 1}), "0000000\n");
+  EXPECT_FALSE(Document().CanUndo());
 }
 
 TEST_F(ToolsTest, ShiftClickPaintsALineFromTheLastCellPaintedAfterShowingIt) {
@@ -295,6 +313,66 @@ TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
   EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
 }
 
+// A tool-like object that floats cells under the pointer (as a paste does) stands in for the
+// chosen tool until it is done or a tool is chosen, and sees the keys first.
+TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
+  struct Floating : MapTool {
+    void Press(CellPoint cell, const ToolInput&) override {
+      Frame().MapView()->Apply({{cell.x, cell.y, 7}}, "Paste");
+      Frame().Tools().StopFloating();
+    }
+    void Move(CellPoint cell, const ToolInput&) override { Frame().MapView()->ShowPreview({{cell.x, cell.y, 7}}); }
+    void Release(CellPoint, const ToolInput&) override {}
+    void Cancel() override {
+      ++cancelled;
+      Frame().MapView()->ClearPreview();
+      Frame().Tools().StopFloating();  // may choose again from inside the change of tool
+    }
+    bool Key(int keyCode, int) override { return keyCode == 'X' && ++flips > 0; }
+    bool Busy() const override { return true; }
+    int cancelled = 0, flips = 0;
+  } floating;
+  Frame().Tools().Float(floating);
+  Mouse(wxEVT_MOTION, {3, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 1, 1}), "0\n");
+  ASSERT_NE(Map().Preview(), nullptr);
+  Keys({'X'});
+  EXPECT_EQ(floating.flips, 1);
+  Click({4, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 2, 1}), "07\n");
+  EXPECT_EQ(UndoName(), "Paste");
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool()) << "the pencil again";
+  EXPECT_FALSE(Map().HasCapture());
+  Click({5, 1});
+  EXPECT_EQ(Dump(CellRect{3, 1, 3, 1}), "075\n");
+
+  Frame().Tools().Float(floating);
+  Keys({WXK_ESCAPE});  // Esc drops it
+  EXPECT_EQ(floating.cancelled, 2);
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
+  Frame().Tools().Float(floating);
+  Keys({'F'});
+  EXPECT_EQ(floating.cancelled, 3);
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+}
+
+// A text field in the main window keeps its keys: typing a letter, an arrow or Space is no tool.
+TEST_F(ToolsTest, KeysGoToATextFieldThatHasTheFocus) {
+  auto* field = new wxTextCtrl(Frame().MapView()->GetParent(), wxID_ANY);
+  Frame().Raise();
+  field->SetFocus();
+  PumpEvents(100);
+  focused = true;
+  Keys({'R', WXK_SPACE, WXK_RIGHT});
+  EXPECT_EQ(field->GetValue(), "r ");
+  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil);
+  EXPECT_FALSE(Map().CursorShown());
+  EXPECT_FALSE(Document().CanUndo());
+  field->Destroy();
+}
+
 TEST_F(ToolsTest, RightButtonPicksWithEveryTool) {
   for (int id : {kIdPencil, kIdRectangle, kIdFill, kIdSelect}) {
     SendCommand(id);
@@ -356,9 +434,13 @@ TEST_F(ToolsTest, AnEighthGroupSpriteGivesWayAndTheStatusLineSaysSo) {
 
 namespace {
 
-// For the guide: a selection, the keyboard cursor and a Shift+click line floating with its bits.
+// For the guide: the demo ROM with a selection, the keyboard cursor and a Shift+click line
+// floating with its bits.
 TEST_F(ToolsTest, Screenshot) {
-  LoadGeneratedRom(5);
+  const wxString rom = wxFileName(TestFolder(), "demo.nes").GetFullPath();
+  const ProgramRun demo = RunMirk({"demo", std::string(rom.utf8_str())});
+  ASSERT_EQ(demo.exitStatus, 0) << demo.err;
+  ASSERT_EQ(App().OpenRomWithOffsets(rom, kOriginalOffsets), 0);
   Frame().SetCurrentTile(3);
   Click({14, 3});
   Keys({'S'});
