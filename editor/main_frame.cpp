@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 
 #include "document/level_document.h"
+#include "document/status_texts.h"
+#include "editor/cell_status.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
@@ -19,6 +21,8 @@
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
+#include "editor/view_keys.h"
+#include "editor/view_options.h"
 
 namespace {
 
@@ -68,6 +72,16 @@ void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
 wxMenu* BuildViewMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdAllLevels, "&All Levels\tCtrl+L", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  wxMenuItem* zoomIn = menu->Append(kIdZoomIn, "Zoom &In\tCtrl++", wxEmptyString, wxITEM_NORMAL);
+  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '=', kIdZoomIn));
+  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_ADD, kIdZoomIn));
+  wxMenuItem* zoomOut = menu->Append(kIdZoomOut, "Zoom &Out\tCtrl+-", wxEmptyString, wxITEM_NORMAL);
+  zoomOut->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, kIdZoomOut));
+  menu->Append(kIdActualSize, "Actual &Size\tCtrl+0", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  menu->Append(kIdShowGrid, "Show &Grid\tCtrl+G", wxEmptyString, wxITEM_CHECK);
+  menu->Append(kIdShowHiddenTiles, "Show &Hidden Tiles\tCtrl+J", wxEmptyString, wxITEM_CHECK);
   return menu;
 }
 
@@ -127,6 +141,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdReuseEmulator, MirkFrame::OnToggleReuseEmulator)
   EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
   EVT_MENU(kIdAllLevels, MirkFrame::OnAllLevels)
+  EVT_MENU_RANGE(kIdZoomIn, kIdShowHiddenTiles, MirkFrame::OnViewOption)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
   EVT_DROP_FILES(MirkFrame::OnDropFiles)
   EVT_ACTIVATE(MirkFrame::OnActivate)
@@ -154,10 +169,11 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   optionsMenu = BuildOptionsMenu();
   editMenu = BuildEditMenu();
   recentMenu = new wxMenu(wxEmptyString, 0);
+  wxMenu* viewMenu = BuildViewMenu();
   auto* menuBar = new wxMenuBar();
   menuBar->Append(BuildFileMenu(recentMenu), "&File");
   menuBar->Append(editMenu, "&Edit");
-  menuBar->Append(BuildViewMenu(), "&View");
+  menuBar->Append(viewMenu, "&View");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
   SetMenuBar(menuBar);
@@ -250,6 +266,11 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   DragAcceptFiles(true);  // a ROM dropped on the window is loaded
   ShowRecentFiles({});
 
+  viewOptions = std::make_unique<ViewOptions>(*this, *viewMenu, *map, *selWnd, *tileset, wxGetApp().Prefs());
+  viewOptions->Restore();  // 1x until the preferences are read
+  viewKeys = std::make_unique<ViewKeys>(*this);
+  cellStatus = std::make_unique<CellStatus>(*this, *map, document);
+
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -263,23 +284,33 @@ void MirkFrame::OnDocumentChanged() {
   UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
   ShowBudget();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
+  if (cellStatus) cellStatus->Update();
 }
 
 void MirkFrame::ShowBudget() {
   wxString text;
   bool fits = true;
+  int64_t over = 0;
   if (document.IsOpen()) {
     const BudgetFigures figures = document.Budget(currentLevel);
     text = wxString::FromUTF8(BudgetLineText(figures));
     fits = figures.Fits();
+    over = figures.total - figures.budget;
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
+  // The status line tells it too, once each time the levels come to need another number of bits
+  // beyond the region.
+  if (fits) over = 0;
+  if (over != 0 && over != shownBitsOver) ShowStatus(wxString::FromUTF8(OverBudgetStatusText(over)));
+  shownBitsOver = over;
   const bool warning = budgetText->GetForegroundColour() == kOverBudgetColour;
   if (warning != !fits) {
     budgetText->SetForegroundColour(fits ? wxNullColour : kOverBudgetColour);  // null: the usual one
     budgetText->Refresh();
   }
 }
+
+void MirkFrame::OnViewOption(wxCommandEvent& event) { viewOptions->OnCommand(event.GetId()); }
 
 void MirkFrame::SetLevel(int index, bool force) {
   if (!document.IsOpen()) return;
@@ -292,6 +323,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
   if (overview != nullptr) overview->Canvas()->SetShownLevel(index);
+  cellStatus->Update();
   panelSizer->Layout();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
 
+class CellStatus;
 class LevelDocument;
 class MirkMap;
 class MirkOverview;
@@ -23,6 +25,8 @@ class wxSlider;
 class wxStaticLine;
 class wxStaticText;
 class TileSheet;
+class ViewKeys;
+class ViewOptions;
 
 // Menu item and control ids of the main window.
 enum MirkId {
@@ -51,6 +55,11 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
+  kIdZoomIn = 60,  // the View menu's zoom, grid and hidden tiles: 60 to 69
+  kIdZoomOut = 61,
+  kIdActualSize = 62,
+  kIdShowGrid = 63,
+  kIdShowHiddenTiles = 64,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -92,6 +101,8 @@ class MirkFrame : public wxFrame {
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
+  // The View menu's zoom, grid and hidden tiles.
+  ViewOptions& Views() { return *viewOptions; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -123,6 +134,7 @@ class MirkFrame : public wxFrame {
   void OnRecentFile(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnActivate(wxActivateEvent& event);
+  void OnViewOption(wxCommandEvent& event);
 
   // Brings the budget line, the Undo and Redo items and the title up to date.
   void OnDocumentChanged();
@@ -154,6 +166,10 @@ class MirkFrame : public wxFrame {
   MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
+  int64_t shownBitsOver = 0;  // what the status line last said the levels are over their budget
+  std::unique_ptr<ViewOptions> viewOptions;
+  std::unique_ptr<ViewKeys> viewKeys;
+  std::unique_ptr<CellStatus> cellStatus;
 
   wxDECLARE_EVENT_TABLE();
 };

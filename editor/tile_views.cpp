@@ -16,6 +16,13 @@ void FillWithWorkspace(wxDC& dc) {
   dc.SetBackground(wxNullBrush);
 }
 
+// The client area for `blocks` blocks side by side at `zoom`; the sizer keeps its exact size.
+void SizeForBlocks(wxWindow* window, int blocks, int zoom) {
+  window->SetClientSize(zoom * kZoomedBlockSize * blocks, zoom * kZoomedBlockSize);
+  window->SetMinSize(window->GetSize());
+  window->Refresh(false);
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MirkTileset, wxWindow)
@@ -32,10 +39,15 @@ MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size,
   SetMinSize(GetSize());
 }
 
+void MirkTileset::SetZoom(int value) {
+  zoom = value;
+  SizeForBlocks(this, kCellKinds, zoom);
+}
+
 void MirkTileset::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (document.IsOpen()) {
-    for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawBlock(kind, dc, kind, 0, 1);
+    for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawScaledBlock(kind, dc, kind, 0, kBlockZoom * zoom);
   } else {
     FillWithWorkspace(dc);
   }
@@ -43,7 +55,7 @@ void MirkTileset::OnPaint(wxPaintEvent&) {
 
 void MirkTileset::OnPick(wxMouseEvent& event) {
   // Only the horizontal position counts; anything outside the ten blocks picks kind 0.
-  int kind = event.GetPosition().x / kZoomedBlockSize;
+  int kind = event.GetPosition().x / (zoom * kZoomedBlockSize);
   if (kind < 0 || kind > kCellKinds - 1) kind = 0;
   wxGetApp().SetCurrentTile(kind);
 }
@@ -65,10 +77,15 @@ void MirkSelWnd::SetTile(int32_t kind) {
   Refresh(false);
 }
 
+void MirkSelWnd::SetZoom(int value) {
+  zoom = value;
+  SizeForBlocks(this, 1, zoom);
+}
+
 void MirkSelWnd::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (document.IsOpen()) {
-    tiles.DrawBlock(tile, dc, 0, 0, 1);
+    tiles.DrawScaledBlock(tile, dc, 0, 0, kBlockZoom * zoom);
   } else {
     FillWithWorkspace(dc);
   }
