@@ -270,3 +270,19 @@ TEST_F(ZoomTest, HiddenTilesShowTheTileASaveLeavesUnderEachSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// For a person to look at: build/screenshots/main-window-2x-grid-hidden-tiles.png.
+TEST_F(ZoomTest, ScreenshotAtTwiceTheSizeWithGridAndHiddenTiles) {
+  LoadGeneratedRom(21);
+  Frame().SetLevel(4, false);
+  Frame().SetCurrentTile(8);
+  Frame().Views().SetZoom(2);
+  Toggle(kIdShowGrid);
+  Toggle(kIdShowHiddenTiles);
+  SaveScreenshot("main-window-2x-grid-hidden-tiles");
+  EXPECT_TRUE(wxFileName::FileExists(wxString(MIRK_BUILD_DIR) + "/screenshots/main-window-2x-grid-hidden-tiles.png"));
+}
+
+}  // namespace
