@@ -286,3 +286,29 @@ TEST_F(ZoomTest, ScreenshotAtTwiceTheSizeWithGridAndHiddenTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The accelerators as a user types them.
+TEST_F(ZoomTest, TheMenusKeysZoomAndToggle) {
+  LoadPlainLevel();
+  Frame().Raise();
+  Map().SetFocus();
+  PumpEvents(100);
+  wxUIActionSimulator input;
+  struct Key { int key, zoom; };
+  for (const Key k : {Key{'=', 2}, Key{'=', 3}, Key{'-', 2}, Key{'0', 1}, Key{WXK_NUMPAD_ADD, 2}, Key{'+', 3}}) {
+    input.Char(k.key, wxMOD_CONTROL);
+    PumpEvents(100);
+    EXPECT_EQ(Zoom(), k.zoom) << k.key;
+  }
+  input.Char('G', wxMOD_CONTROL);
+  PumpEvents(100);
+  EXPECT_TRUE(Map().GridShown());
+  input.Char('J', wxMOD_CONTROL);
+  PumpEvents(100);
+  EXPECT_TRUE(Map().HiddenTilesShown());
+  EXPECT_EQ(Frame().SelView()->Tile(), 6) << "Ctrl+0 is no digit key";
+}
+
+}  // namespace
