@@ -145,12 +145,11 @@ void MirkMap::RedrawSprites() {
 }
 
 void MirkMap::DrawCell(int32_t x, int32_t y) {
-  if (hiddenShown) {
-    RedrawSprites();
-    DrawCellPicture(x, y, RecordAsSaved(document.Levels().Level(level)));
-  } else {
-    tiles.DrawScaledBlock(document.Levels().GetCell(level, x, y), *backDC, x, y, zoom);
-  }
+  // With the hidden tiles shown an edit can change what a save leaves under any sprite of its
+  // row; the sprites' cells are drawn there, (x, y) among them when a sprite stands on it.
+  if (hiddenShown) RedrawSprites();
+  const int kind = document.Levels().GetCell(level, x, y);
+  if (!hiddenShown || kind < kKindGroupSprite) tiles.DrawScaledBlock(kind, *backDC, x, y, zoom);
   RefreshRect(CellBounds(wxPoint(x, y)), false);
 }
 
