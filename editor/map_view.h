@@ -18,9 +18,8 @@ class wxMouseEvent;
 class wxPaintEvent;
 
 // The map view: the shown level as 28 x 14 cells of 16 x 16 pixels, or of 32, 48 or 64 when
-// zoomed (every pixel repeated). The left button paints the
-// current kind into every cell a click or drag enters; the right button picks the kind shown in
-// a cell. The whole level is drawn into a back buffer when chosen; paints copy from it and an
+// zoomed (every pixel repeated). The left button paints the current kind into every cell a click
+// or drag enters; the right button picks the kind shown in a cell. The whole level is drawn into a back buffer when chosen; paints copy from it and an
 // edit redraws only the one or two cells that changed. A stroke (press, drag, release) is one
 // step of the document's history. The grid's lines and the sprites seen through (the tile a save
 // would leave under them) are shown on request.
