@@ -15,6 +15,8 @@
 #include "document/level_document.h"
 #include "editor/cell_clipboard.h"
 #include "editor/floating_paste.h"
+#include "document/status_texts.h"
+#include "editor/cell_status.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
@@ -27,6 +29,8 @@
 #include "editor/tool_box.h"
 #include "editor/tool_keys.h"
 #include "editor/warning_colour.h"
+#include "editor/view_keys.h"
+#include "editor/view_options.h"
 
 namespace {
 
@@ -95,6 +99,16 @@ void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
 wxMenu* BuildViewMenu() {
   auto* menu = new wxMenu(wxEmptyString, 0);
   menu->Append(kIdAllLevels, "&All Levels\tCtrl+L", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  wxMenuItem* zoomIn = menu->Append(kIdZoomIn, "Zoom &In\tCtrl++", wxEmptyString, wxITEM_NORMAL);
+  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '=', kIdZoomIn));
+  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_ADD, kIdZoomIn));
+  wxMenuItem* zoomOut = menu->Append(kIdZoomOut, "Zoom &Out\tCtrl+-", wxEmptyString, wxITEM_NORMAL);
+  zoomOut->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, kIdZoomOut));
+  menu->Append(kIdActualSize, "Actual &Size\tCtrl+0", wxEmptyString, wxITEM_NORMAL);
+  menu->AppendSeparator();
+  menu->Append(kIdShowGrid, "Show &Grid\tCtrl+G", wxEmptyString, wxITEM_CHECK);
+  menu->Append(kIdShowHiddenTiles, "Show &Hidden Tiles\tCtrl+J", wxEmptyString, wxITEM_CHECK);
   return menu;
 }
 
@@ -158,6 +172,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_MENU(kIdReuseEmulator, MirkFrame::OnToggleReuseEmulator)
   EVT_MENU_RANGE(kIdCopyLevel, kIdClearLevel, MirkFrame::OnLevelOperation)
   EVT_MENU(kIdAllLevels, MirkFrame::OnAllLevels)
+  EVT_MENU_RANGE(kIdZoomIn, kIdShowHiddenTiles, MirkFrame::OnViewOption)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE8, MirkFrame::OnRecentFile)
   EVT_DROP_FILES(MirkFrame::OnDropFiles)
   EVT_ACTIVATE(MirkFrame::OnActivate)
@@ -185,10 +200,11 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   optionsMenu = BuildOptionsMenu();
   editMenu = BuildEditMenu();
   recentMenu = new wxMenu(wxEmptyString, 0);
+  wxMenu* viewMenu = BuildViewMenu();
   auto* menuBar = new wxMenuBar();
   menuBar->Append(BuildFileMenu(recentMenu), "&File");
   menuBar->Append(editMenu, "&Edit");
-  menuBar->Append(BuildViewMenu(), "&View");
+  menuBar->Append(viewMenu, "&View");
   menuBar->Append(BuildLevelMenu(), "&Level");
   menuBar->Append(optionsMenu, "&Options");
   SetMenuBar(menuBar);
@@ -291,6 +307,12 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   DragAcceptFiles(true);  // a ROM dropped on the window is loaded
   ShowRecentFiles({});
 
+  viewOptions = std::make_unique<ViewOptions>(*this, *viewMenu, *map, *selWnd, *tileset, wxGetApp().Prefs());
+  viewOptions->Restore();  // 1x until the preferences are read
+  viewKeys = std::make_unique<ViewKeys>(*this);
+  cellStatus = std::make_unique<CellStatus>(*this, *map, document);
+  map->SetCursorListener([this] { cellStatus->FollowCursor(); });
+
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -300,6 +322,7 @@ MirkFrame::~MirkFrame() {
   map->SetPreviewListener(nullptr);
   map->SetStatusListener(nullptr);
   map->SetSelectionListener(nullptr);
+  map->SetCursorListener(nullptr);
   map->SetTool(nullptr);
   paste.reset();
   toolKeys.reset();
@@ -314,15 +337,19 @@ void MirkFrame::OnDocumentChanged() {
   ShowBudget();
   UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
+  if (cellStatus) cellStatus->Update();
 }
 
 void MirkFrame::ShowBudget() {
   wxString text;
   bool fits = true;
+  int64_t over = 0;
   if (document.IsOpen()) {
     const BudgetFigures figures = document.Budget(currentLevel);
     text = wxString::FromUTF8(BudgetLineText(figures));
     fits = figures.Fits();
+    // The status line speaks of the levels as they stand, not of what floats over them.
+    if (!figures.Fits()) over = figures.total - figures.budget;
     if (const PaintPreview* preview = map->Preview()) {
       // What the rectangle, line or paste floating over the level would change.
       text += wxString::FromUTF8(" \u00B7 " + BitChangeText(preview->bitChange));
@@ -330,12 +357,18 @@ void MirkFrame::ShowBudget() {
     }
   }
   if (budgetText->GetLabel() != text) budgetText->SetLabel(text);
+  // The status line tells it too, once each time the levels come to need another number of bits
+  // beyond the region.
+  if (over != 0 && over != shownBitsOver) ShowStatus(wxString::FromUTF8(OverBudgetStatusText(over)));
+  shownBitsOver = over;
   const bool warning = budgetText->GetForegroundColour() == WarningColour();
   if (warning != !fits) {
     budgetText->SetForegroundColour(fits ? wxNullColour : WarningColour());  // null: the usual one
     budgetText->Refresh();
   }
 }
+
+void MirkFrame::OnViewOption(wxCommandEvent& event) { viewOptions->OnCommand(event.GetId()); }
 
 void MirkFrame::SetLevel(int index, bool force) {
   if (!document.IsOpen()) return;
@@ -348,6 +381,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
   if (overview != nullptr) overview->Canvas()->SetShownLevel(index);
+  cellStatus->Update();
   panelSizer->Layout();
 }
 

@@ -9,6 +9,7 @@
 
 #include "level/cell_edits.h"
 
+class CellStatus;
 class LevelDocument;
 class MirkMap;
 class MirkOverview;
@@ -30,6 +31,8 @@ class TileSheet;
 class FloatingPaste;
 class ToolBox;
 class ToolKeys;
+class ViewKeys;
+class ViewOptions;
 
 // Menu item and control ids of the main window.
 enum MirkId {
@@ -67,6 +70,11 @@ enum MirkId {
   kIdCopy = 51,
   kIdPaste = 52,
   kIdReplaceKind = 53,
+  kIdZoomIn = 60,  // the View menu's zoom, grid and hidden tiles: 60 to 69
+  kIdZoomOut = 61,
+  kIdActualSize = 62,
+  kIdShowGrid = 63,
+  kIdShowHiddenTiles = 64,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -110,6 +118,8 @@ class MirkFrame : public wxFrame {
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
   ToolBox& Tools() const { return *toolBox; }
   FloatingPaste& Paste() const { return *paste; }
+  // The View menu's zoom, grid and hidden tiles.
+  ViewOptions& Views() { return *viewOptions; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -145,6 +155,7 @@ class MirkFrame : public wxFrame {
   void OnRecentFile(wxCommandEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnActivate(wxActivateEvent& event);
+  void OnViewOption(wxCommandEvent& event);
 
   // Brings the budget line, the Undo and Redo items and the title up to date.
   void OnDocumentChanged();
@@ -185,6 +196,10 @@ class MirkFrame : public wxFrame {
   std::unique_ptr<FloatingPaste> paste;  // Edit > Paste's block while it floats over the level
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
+  int64_t shownBitsOver = 0;  // what the status line last said the levels are over their budget
+  std::unique_ptr<ViewOptions> viewOptions;
+  std::unique_ptr<ViewKeys> viewKeys;
+  std::unique_ptr<CellStatus> cellStatus;
 
   wxDECLARE_EVENT_TABLE();
 };

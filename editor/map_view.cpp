@@ -12,6 +12,7 @@
 #include "document/level_document.h"
 #include "editor/mirk_app.h"
 #include "editor/tile_sheet.h"
+#include "level/record_as_saved.h"
 
 namespace {
 
@@ -38,23 +39,83 @@ wxEND_EVENT_TABLE()
 MirkMap::MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document_,
                  const TileSheet& tiles_)
     : wxWindow(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER), document(document_), tiles(tiles_) {
-  SetClientSize(kClientWidth, kClientHeight);
-  SetMinSize(GetSize());  // the sizer keeps the grid's exact size
-  backBitmap = std::make_unique<wxBitmap>(kClientWidth, kClientHeight);
-  backDC = std::make_unique<wxMemoryDC>(*backBitmap);
+  MakeBackBuffer();
 }
 
 MirkMap::~MirkMap() {
   backDC.reset();
   backBitmap.reset();
+  gridDC.reset();
+  gridBitmap.reset();
+}
+
+// The window and its back buffer at the zoom shown; the buffer's content is drawn by SetLevel.
+void MirkMap::MakeBackBuffer() {
+  const int width = zoom * kClientWidth, height = zoom * kClientHeight;
+  SetClientSize(width, height);
+  SetMinSize(GetSize());  // the sizer keeps the grid's exact size
+  backDC.reset();
+  backBitmap = std::make_unique<wxBitmap>(width, height);
+  backDC = std::make_unique<wxMemoryDC>(*backBitmap);
+  if (gridShown) MakeGrid();
+}
+
+// The lines lie on the first pixel row and column of every cell but those of the top row and
+// the left column. Their pixels are black and white by turns (two of each along a line): a line
+// of one colour, or a blend, disappears on blocks of its own shade, while any block stands apart
+// from either black or white.
+void MirkMap::MakeGrid() {
+  const int width = zoom * kClientWidth, height = zoom * kClientHeight, size = CellSize();
+  wxImage lines(width, height);
+  lines.SetRGB(wxRect(0, 0, width, height), 0, 0xFF, 0);  // the mask colour: drawn nothing
+  auto put = [&lines](int x, int y) {
+    const unsigned char shade = ((x + y) / 2) % 2 == 0 ? 0 : 0xFF;
+    lines.SetRGB(x, y, shade, shade, shade);
+  };
+  for (int x = size; x < width; x += size) {
+    for (int y = 0; y < height; ++y) put(x, y);
+  }
+  for (int y = size; y < height; y += size) {
+    for (int x = 0; x < width; ++x) put(x, y);
+  }
+  lines.SetMaskColour(0, 0xFF, 0);
+  gridDC.reset();
+  gridBitmap = std::make_unique<wxBitmap>(lines);
+  gridDC = std::make_unique<wxMemoryDC>(*gridBitmap);
 }
 
 CellPoint MirkMap::CellAt(const wxPoint& position) const {
-  return CellPoint{position.x / kCellSize, position.y / kCellSize};
+  return CellPoint{position.x / CellSize(), position.y / CellSize()};
 }
 
 wxRect MirkMap::CellBounds(CellPoint cell) const {
-  return wxRect(kCellSize * cell.x, kCellSize * cell.y, kCellSize, kCellSize);
+  return wxRect(CellSize() * cell.x, CellSize() * cell.y, CellSize(), CellSize());
+}
+
+void MirkMap::SetZoom(int value) {
+  const int clamped = std::clamp(value, kMinZoom, kMaxZoom);
+  if (clamped == zoom) return;
+  zoom = clamped;
+  MakeBackBuffer();
+  SetLevel(level);
+}
+
+void MirkMap::ShowGrid(bool on) {
+  if (on == gridShown) return;
+  gridShown = on;
+  if (on) {
+    MakeGrid();
+  } else {
+    gridDC.reset();
+    gridBitmap.reset();
+  }
+  Refresh(false);
+}
+
+void MirkMap::ShowHiddenTiles(bool on) {
+  if (on == hiddenShown) return;
+  hiddenShown = on;
+  RedrawSprites();
 }
 
 void MirkMap::SetLevel(int32_t index) {
@@ -62,34 +123,53 @@ void MirkMap::SetLevel(int32_t index) {
   // level comes.
   if (index != level) CancelTool();
   level = index;
-  const LevelSet& levels = document.Levels();
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      drawn[y][x] = levels.GetCell(level, x, y);
-      tiles.DrawBlock(drawn[y][x], *backDC, x, y, 0);
+  if (document.IsOpen()) {
+    if (hiddenShown) saved = RecordAsSaved(document.Levels().Level(level));
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kColumns; ++x) DrawKind(x, y, document.Levels().GetCell(level, x, y), false);
     }
   }
   Refresh(false);
   if (hasPreview) ShowPreview(CellPaints(previewPaints));  // counted again on the level as it is now
 }
 
-void MirkMap::DrawKind(int x, int y, int kind) {
+void MirkMap::DrawKind(int x, int y, int kind, bool refresh) {
   drawn[y][x] = static_cast<uint8_t>(kind);
-  tiles.DrawBlock(kind, *backDC, x, y, 0);
-  RefreshRect(CellBounds(CellPoint{x, y}), false);
+  if (hiddenShown && kind >= kKindGroupSprite) {
+    tiles.DrawFadedSprite(kind, saved.cells[y][x], *backDC, x, y, zoom);
+  } else {
+    tiles.DrawScaledBlock(kind, *backDC, x, y, zoom);
+  }
+  if (refresh) RefreshRect(CellBounds(CellPoint{x, y}), false);
 }
 
-void MirkMap::DrawCell(int32_t x, int32_t y) { DrawKind(x, y, document.Levels().GetCell(level, x, y)); }
+// Every sprite's cell drawn again: what a save leaves under a sprite depends on its whole row.
+void MirkMap::RedrawSprites() {
+  if (!document.IsOpen()) return;
+  saved = RecordAsSaved(document.Levels().Level(level));
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      if (drawn[y][x] >= kKindGroupSprite) DrawKind(x, y, drawn[y][x], true);
+    }
+  }
+}
+
+void MirkMap::DrawCell(int32_t x, int32_t y) {
+  DrawKind(x, y, document.Levels().GetCell(level, x, y), true);
+  // With the hidden tiles shown an edit can change what a save leaves under any sprite of its row.
+  if (hiddenShown) RedrawSprites();
+}
 
 void MirkMap::ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw) {
   for (const CellPaint& paint : alsoRedraw) {
-    if (InGrid(paint.x, paint.y)) DrawKind(paint.x, paint.y, kinds[paint.y][paint.x]);
+    if (InGrid(paint.x, paint.y)) DrawKind(paint.x, paint.y, kinds[paint.y][paint.x], true);
   }
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
-      if (drawn[y][x] != kinds[y][x]) DrawKind(x, y, kinds[y][x]);
+      if (drawn[y][x] != kinds[y][x]) DrawKind(x, y, kinds[y][x], true);
     }
   }
+  if (hiddenShown) RedrawSprites();
 }
 
 void MirkMap::SetTool(MapTool* newTool) {
@@ -169,6 +249,7 @@ void MirkMap::MoveCursor(int dx, int dy, bool growSelection) {
   cursor.y = std::clamp(cursor.y + dy, 0, kRows - 1);
   cursorShown = true;
   RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
+  if (cursorMoved) cursorMoved();
   if (growSelection) {
     const CellPoint anchor = anchored ? selectionAnchor : from;
     SetSelection(CellRect::Spanning(anchor, cursor));
@@ -233,6 +314,7 @@ void MirkMap::OnPaint(wxPaintEvent&) {
     for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
       const wxRect r = it.GetRect();
       dc.Blit(r.x, r.y, r.width, r.height, backDC.get(), r.x, r.y, wxCOPY, false);
+      if (gridDC) dc.Blit(r.x, r.y, r.width, r.height, gridDC.get(), r.x, r.y, wxCOPY, true);
     }
     DrawFrames(dc);
   } else {

@@ -25,17 +25,19 @@ class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 
-// The map view: the shown level as 28 x 14 cells of 16 x 16 pixels. The left button works with
-// the current tool (MapTool; the pencil paints the current kind into every cell a click or drag
-// passes); the right button picks the kind shown in a cell with every tool. The whole level is
-// drawn into a back buffer when chosen; paints copy from it and an edit redraws only the cells
-// that changed. Over the level the view draws the selection (a frame), the keyboard cell cursor
+// The map view: the shown level as 28 x 14 cells of 16 x 16 pixels, or of 32, 48 or 64 when
+// zoomed (every pixel repeated). The left button works with the current tool (MapTool; the
+// pencil paints the current kind into every cell a click or drag passes); the right button picks
+// the kind shown in a cell with every tool. The whole level is drawn into a back buffer when
+// chosen; paints copy from it and an edit redraws only the cells that changed. Over the level
+// the view draws the grid's lines (on request), the selection (a frame), the keyboard cell cursor
 // (a frame, once the keys have moved it) and a preview: the cells a tool would paint, drawn as
-// they would land.
+// they would land. Sprites can be drawn seen through, over the tile a save would leave under them.
 class MirkMap : public wxWindow {
  public:
   static constexpr int kCellSize = kBlockSize;
-  static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224
+  static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224 at 1x
+  static constexpr int kMinZoom = 1, kMaxZoom = 4;
 
   // Shows and paints the levels of `document`, drawn with `tiles`.
   MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document,
@@ -47,8 +49,9 @@ class MirkMap : public wxWindow {
   // Redraws cell (x, y) of the back buffer from the level and invalidates its square.
   void DrawCell(int32_t x, int32_t y);
 
-  // The cell under window position `position`, truncating toward zero (-15 to -1 still fall
-  // into cell 0), and the window rectangle of a cell. Every cell<->pixel conversion goes
+  // The cell under window position `position`, dividing by the cell's size at the zoom shown and
+  // truncating toward zero (-15 to -1 still fall into cell 0 at 1x), and the window rectangle of
+  // a cell. Every cell<->pixel conversion goes
   // through these two.
   CellPoint CellAt(const wxPoint& position) const;
   wxRect CellBounds(CellPoint cell) const;
@@ -96,6 +99,19 @@ class MirkMap : public wxWindow {
   void SetStatusListener(std::function<void(const std::string&)> listener) { status = std::move(listener); }
   // Told whenever the selection comes, changes or goes.
   void SetSelectionListener(std::function<void()> listener) { selectionChanged = std::move(listener); }
+  // Told whenever the keyboard cell cursor moves.
+  void SetCursorListener(std::function<void()> listener) { cursorMoved = std::move(listener); }
+
+  // Draws the cells `zoom` (1 to 4) times as large; the window takes the new size.
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom; }
+  int CellSize() const { return zoom * kCellSize; }
+  // Thin lines between the cells, each pixel black or white by turns, so that they show on every block.
+  void ShowGrid(bool on);
+  bool GridShown() const { return gridShown; }
+  // Sprites drawn seen through over the tile that the next save leaves under them.
+  void ShowHiddenTiles(bool on);
+  bool HiddenTilesShown() const { return hiddenShown; }
 
   // For tests and screenshots: a copy of the back buffer, and whether a drag holds the mouse.
   wxImage BackBufferImage() const;
@@ -103,13 +119,16 @@ class MirkMap : public wxWindow {
 
  private:
   void StopDragging();
-  // Draws `kind` into cell (x, y) of the back buffer and invalidates its square.
-  void DrawKind(int x, int y, int kind);
+  // Draws `kind` into cell (x, y) of the back buffer, and invalidates its square when `refresh`.
+  void DrawKind(int x, int y, int kind, bool refresh);
   // Brings the back buffer to `kinds`, redrawing the cells that differ and those of `alsoRedraw`.
   void ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw);
   void RefreshFrame(const CellRect& rect);
   void DrawFrames(wxDC& dc) const;
   ToolInput InputOf(const wxMouseEvent& event) const;
+  void MakeBackBuffer();
+  void MakeGrid();
+  void RedrawSprites();
   void OnPaint(wxPaintEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
@@ -140,6 +159,13 @@ class MirkMap : public wxWindow {
   std::function<void()> previewChanged;
   std::function<void(const std::string&)> status;
   std::function<void()> selectionChanged;
+  std::function<void()> cursorMoved;
+  int zoom = 1;
+  bool gridShown = false;
+  bool hiddenShown = false;
+  LevelRecord saved{};  // the level shown as the next save leaves it, while hidden tiles are shown
+  std::unique_ptr<wxMemoryDC> gridDC;  // the grid's lines over a mask, at the zoom shown
+  std::unique_ptr<wxBitmap> gridBitmap;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -10,6 +10,7 @@
 #include "editor/error_boxes.h"
 #include "editor/main_frame.h"
 #include "editor/offsets_store.h"
+#include "editor/view_options.h"
 #include "editor/file_system_path.h"
 
 MirkApp::MirkApp() {
@@ -48,6 +49,7 @@ void MirkApp::StartEditor() {
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
   frame->CheckKeepBackups(prefs.keepBackups != 0);
   frame->CheckReuseEmulator(prefs.reuseEmulator != 0);
+  frame->Views().Restore();
   emulatorBridge.SetReports([this](const wxString& text) { if (frame != nullptr) frame->ShowStatus(text); },
                             [this](const wxString& reason) {
                               ShowEmulatorStartError(prefs.emulatorPath, reason, frame);

@@ -16,6 +16,9 @@ const char kOffsetDlgKey[] = "%d_OffsetDlg";
 const char kEmulatorKey[] = "%d_Emu";
 const char kKeepBackupsKey[] = "%d_KeepBackups";
 const char kReuseEmulatorKey[] = "%d_ReuseEmu";
+const char kZoomKey[] = "%d_Zoom";
+const char kGridKey[] = "%d_Grid";
+const char kHiddenTilesKey[] = "%d_HiddenTiles";
 const char kRecentFileKey[] = "%d_Recent%d";  // numbered from 1, the latest first
 constexpr int kPrefsIndex = 0;  // the preferences use only index 0 of the key scheme
 
@@ -45,6 +48,15 @@ void ReadLeadingInteger(wxFileConfig& config, const wxString& key, int32_t* fiel
   }
 }
 
+// Writes a key only while its value differs from the default; otherwise the key goes.
+void WriteUnlessDefault(wxFileConfig& config, const wxString& key, int32_t value, int32_t byDefault) {
+  if (value != byDefault) {
+    config.Write(key, static_cast<long>(value));
+  } else {
+    config.DeleteEntry(key, false);
+  }
+}
+
 }  // namespace
 
 void Preferences::Load(const wxString& path) {
@@ -55,6 +67,9 @@ void Preferences::Load(const wxString& path) {
   config.Read(Key(kEmulatorKey), &emulatorPath);
   ReadLeadingInteger(config, Key(kKeepBackupsKey), &keepBackups);
   ReadLeadingInteger(config, Key(kReuseEmulatorKey), &reuseEmulator);
+  ReadLeadingInteger(config, Key(kZoomKey), &zoom);
+  ReadLeadingInteger(config, Key(kGridKey), &showGrid);
+  ReadLeadingInteger(config, Key(kHiddenTilesKey), &showHiddenTiles);
   recentFiles.clear();
   for (std::size_t number = 1; number <= kMaxRecentFiles; ++number) {
     wxString recent;
@@ -80,6 +95,10 @@ void Preferences::Save(const wxString& path) const {
       config.DeleteEntry(RecentFileKey(number), false);  // a file removed from the list
     }
   }
+  const Preferences defaults;
+  WriteUnlessDefault(config, Key(kZoomKey), zoom, defaults.zoom);
+  WriteUnlessDefault(config, Key(kGridKey), showGrid, defaults.showGrid);
+  WriteUnlessDefault(config, Key(kHiddenTilesKey), showHiddenTiles, defaults.showHiddenTiles);
   // The file is written when the configuration is released, keeping any other keys.
 }
 
@@ -105,6 +124,21 @@ void Preferences::SetKeepBackups(int on) {
 
 void Preferences::SetReuseEmulator(int on) {
   reuseEmulator = on;
+  dirty = 1;
+}
+
+void Preferences::SetZoom(int value) {
+  zoom = value;
+  dirty = 1;
+}
+
+void Preferences::SetShowGrid(int on) {
+  showGrid = on;
+  dirty = 1;
+}
+
+void Preferences::SetShowHiddenTiles(int on) {
+  showHiddenTiles = on;
   dirty = 1;
 }
 

@@ -1,8 +1,10 @@
 // Saving the levels into the ROM, the bit budget and the question before changes are lost.
 #include "editor/rom_saving.h"
 
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "document/status_texts.h"
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
 
@@ -23,9 +25,13 @@ int MirkApp::SaveMaps() {
   const SaveResult result = document.SaveLevels();
   switch (result.outcome) {
     case SaveResult::Outcome::NothingToSave:
+      return 0;
     case SaveResult::Outcome::Saved:
+      frame->ShowStatus(wxString::FromUTF8(SavedStatusText(std::string(wxFileName(RomPath()).GetFullName().utf8_str()))));
       return 0;
     case SaveResult::Outcome::TooLarge:
+      frame->ShowStatus(wxString::FromUTF8(OverBudgetStatusText(result.bits - result.budget)));
+      break;
     case SaveResult::Outcome::WriteFailed:
     case SaveResult::Outcome::Refused:
       break;

@@ -16,6 +16,13 @@ void FillWithWorkspace(wxDC& dc) {
   dc.SetBackground(wxNullBrush);
 }
 
+// The client area for `blocks` blocks side by side at `zoom`; the sizer keeps its exact size.
+void SizeForBlocks(wxWindow* window, int blocks, int zoom) {
+  window->SetClientSize(zoom * kZoomedBlockSize * blocks, zoom * kZoomedBlockSize);
+  window->SetMinSize(window->GetSize());
+  window->Refresh(false);
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MirkTileset, wxWindow)
@@ -32,12 +39,17 @@ MirkTileset::MirkTileset(wxWindow* parent, wxWindowID id, const wxSize& size,
   SetMinSize(GetSize());
 }
 
+void MirkTileset::SetZoom(int value) {
+  zoom = value;
+  SizeForBlocks(this, kCellKinds, zoom);
+}
+
 void MirkTileset::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (document.IsOpen()) {
-    for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawBlock(kind, dc, kind, 0, 1);
+    for (int kind = 0; kind < kCellKinds; ++kind) tiles.DrawScaledBlock(kind, dc, kind, 0, kBlockZoom * zoom);
     // The current kind's frame lies inside its block: black, white, black, seen on every block.
-    wxRect frame(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize);
+    wxRect frame(BlockBounds(current));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (const wxColour& colour : {*wxBLACK, *wxWHITE, *wxBLACK}) {
       dc.SetPen(wxPen(colour, 1));
@@ -51,16 +63,21 @@ void MirkTileset::OnPaint(wxPaintEvent&) {
   }
 }
 
+wxRect MirkTileset::BlockBounds(int32_t kind) const {
+  const int size = zoom * kZoomedBlockSize;
+  return wxRect(size * kind, 0, size, size);
+}
+
 void MirkTileset::SetCurrent(int32_t kind) {
   if (kind == current) return;
-  RefreshRect(wxRect(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize), false);
+  RefreshRect(BlockBounds(current), false);
   current = kind;
-  RefreshRect(wxRect(kZoomedBlockSize * current, 0, kZoomedBlockSize, kZoomedBlockSize), false);
+  RefreshRect(BlockBounds(current), false);
 }
 
 void MirkTileset::OnPick(wxMouseEvent& event) {
   // Only the horizontal position counts; anything outside the ten blocks picks kind 0.
-  int kind = event.GetPosition().x / kZoomedBlockSize;
+  int kind = event.GetPosition().x / (zoom * kZoomedBlockSize);
   if (kind < 0 || kind > kCellKinds - 1) kind = 0;
   wxGetApp().SetCurrentTile(kind);
 }
@@ -82,10 +99,15 @@ void MirkSelWnd::SetTile(int32_t kind) {
   Refresh(false);
 }
 
+void MirkSelWnd::SetZoom(int value) {
+  zoom = value;
+  SizeForBlocks(this, 1, zoom);
+}
+
 void MirkSelWnd::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   if (document.IsOpen()) {
-    tiles.DrawBlock(tile, dc, 0, 0, 1);
+    tiles.DrawScaledBlock(tile, dc, 0, 0, kBlockZoom * zoom);
   } else {
     FillWithWorkspace(dc);
   }

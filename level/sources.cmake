@@ -8,5 +8,6 @@ set(MIRK_LEVEL_SOURCES
   level_grid.cpp
   level_ops.cpp
   level_set.cpp
+  record_as_saved.cpp
 )
 list(TRANSFORM MIRK_LEVEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

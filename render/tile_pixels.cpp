@@ -20,6 +20,13 @@ namespace {
 constexpr int kTileCount = 40;
 constexpr int kTileBytes = 16;  // 8 bytes of plane 0, then 8 bytes of plane 1
 
+// The 2-bit value of pixel (x, y) of block `kind`: its four tiles lie column by column.
+int BlockPixelValue(const uint8_t* chr, int kind, int x, int y) {
+  const int t = 4 * kind + 2 * (x / 8) + y / 8;
+  const int r = y % 8, c = x % 8;
+  return (((chr[kTileBytes * t + 8 + r] >> (7 - c)) & 1) << 1) | ((chr[kTileBytes * t + r] >> (7 - c)) & 1);
+}
+
 }  // namespace
 
 void DecodeSheetPixels(const uint8_t* chr, const uint8_t* pal, uint8_t* rgb) {
@@ -48,5 +55,33 @@ void ZoomSheetPixels(const uint8_t* rgb, uint8_t* zoomed) {
       std::memcpy(zoomed + 3 * (kZoomWidth * y + x),
                   rgb + 3 * (kSheetWidth * (y / kBlockZoom) + x / kBlockZoom), 3);
     }
+  }
+}
+
+void DecodeFadedSpritePixels(const uint8_t* chr, const uint8_t* pal, uint8_t* rgb) {
+  uint8_t sheet[kSheetPixelBytes];
+  DecodeSheetPixels(chr, pal, sheet);
+  for (int block = 0; block < kFadedBlocks; ++block) {
+    const int sprite = kKindGroupSprite + block / kTileKinds, tile = block % kTileKinds;
+    for (int y = 0; y < kBlockSize; ++y) {
+      for (int x = 0; x < kBlockSize; ++x) {
+        const uint8_t* under = sheet + 3 * (kSheetWidth * y + kBlockSize * tile + x);
+        const uint8_t* over = sheet + 3 * (kSheetWidth * y + kBlockSize * sprite + x);
+        uint8_t* pixel = rgb + 3 * (kFadedWidth * y + kBlockSize * block + x);
+        const bool seeThrough = BlockPixelValue(chr, sprite, x, y) == 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          pixel[channel] = seeThrough ? under[channel] : static_cast<uint8_t>((under[channel] + over[channel]) / 2);
+        }
+      }
+    }
+  }
+}
+
+void ScaleRgbPixels(const uint8_t* rgb, int width, int height, int scale, uint8_t* scaled) {
+  const std::size_t scaledWidth = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height) * static_cast<std::size_t>(scale); ++y) {
+    uint8_t* row = scaled + 3 * scaledWidth * y;
+    const uint8_t* source = rgb + 3 * static_cast<std::size_t>(width) * (y / static_cast<std::size_t>(scale));
+    for (std::size_t x = 0; x < scaledWidth; ++x) std::memcpy(row + 3 * x, source + 3 * (x / static_cast<std::size_t>(scale)), 3);
   }
 }

@@ -33,3 +33,17 @@ void DecodeSheetPixels(const uint8_t* chr640, const uint8_t* palette32, uint8_t*
 // Repeats every pixel of the 160 x 16 sheet kBlockZoom times in both directions into the
 // 320 x 32 sheet.
 void ZoomSheetPixels(const uint8_t* rgb, uint8_t* zoomed);
+
+// The sprites seen through: for each sprite kind (8, then 9) and each tile kind 0 to 7, the
+// sprite's block drawn half transparent over the tile's block. Where the sprite's pixel value is
+// 0 (transparent, as on the console) the tile shows as it is; elsewhere each channel is the mean
+// of the two. Block (sprite - 8) * kTileKinds + tile of a 256 x 16 sheet.
+constexpr int kFadedBlocks = 2 * kTileKinds;
+constexpr int kFadedWidth = kFadedBlocks * kBlockSize, kFadedHeight = kBlockSize;  // 256 x 16
+constexpr std::size_t kFadedPixelBytes = std::size_t{kFadedWidth} * kFadedHeight * 3;
+void DecodeFadedSpritePixels(const uint8_t* chr640, const uint8_t* palette32, uint8_t* rgb);
+
+// Repeats every pixel of a width x height RGB picture `scale` times in both directions: no blur,
+// and exactly `scale` copies of each pixel at every scale (the toolkit's own nearest-neighbour
+// scaling rounds its steps and, at 3x, repeats some pixels twice and others four times).
+void ScaleRgbPixels(const uint8_t* rgb, int width, int height, int scale, uint8_t* scaled);

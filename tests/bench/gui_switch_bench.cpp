@@ -1,4 +1,4 @@
-// Figures of the editor's window: the time of one level switch, and the time from starting the
+// Figures of the editor's window: the time of one level switch (also zoomed to 4x), and the time from starting the
 // editor to its first idle beside a bare wxFrame program started the same way. Run it on a
 // display, for example: xvfb-run -a build/bench/gui_switch_bench
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
+#include "editor/view_options.h"
 #include "tests/support/files.h"
 #include "tests/support/level_sets.h"
 #include "tests/support/rom_image.h"
@@ -56,6 +57,49 @@ std::string WriteGeneratedRom(const std::string& folder) {
 void PrintFigure(const char* what, std::vector<double> samples) {
   std::printf("%-52s median %9.1f us   best %9.1f us   (%zu runs)\n", what, Median(samples),
               *std::min_element(samples.begin(), samples.end()), samples.size());
+}
+
+// The map view at 4x (1792 x 896 pixels): the whole level redrawn and painted, and a level switch.
+// The goal for both is well under 2 ms.
+void BenchZoomed(MirkApp& app) {
+  app.frame->Views().SetZoom(4);
+  wxYield();
+  MirkMap& map = *app.frame->MapView();
+  constexpr int kRuns = 200;
+  std::vector<double> redraw, painted, frameSwitch, grid;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    map.SetLevel(map.Level());
+    map.Update();
+    redraw.push_back(Microseconds(Clock::now() - start));
+  }
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    map.SetLevel(i % kLevelCount);
+    painted.push_back(Microseconds(Clock::now() - start));
+  }
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    app.frame->SetLevel(1 + i % (kLevelCount - 1), false);
+    map.Update();
+    frameSwitch.push_back(Microseconds(Clock::now() - start));
+    app.frame->SetLevel(0, false);
+  }
+  map.ShowGrid(true);
+  map.ShowHiddenTiles(true);
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    map.SetLevel(i % kLevelCount);
+    map.Update();
+    grid.push_back(Microseconds(Clock::now() - start));
+  }
+  map.ShowGrid(false);
+  map.ShowHiddenTiles(false);
+  PrintFigure("4x: whole level redrawn and painted (goal < 2 ms)", redraw);
+  PrintFigure("4x: MirkMap::SetLevel (392 blits, refresh)", painted);
+  PrintFigure("4x: level switch, MirkFrame::SetLevel and paint (goal < 2 ms)", frameSwitch);
+  PrintFigure("4x: level switch with grid and hidden tiles, painted", grid);
+  app.frame->Views().SetZoom(1);
 }
 
 void BenchLevelSwitch(int argc, char** argv, const std::string& folder) {
@@ -94,6 +138,7 @@ void BenchLevelSwitch(int argc, char** argv, const std::string& folder) {
   PrintFigure("level switch: MirkMap::SetLevel (392 blits, refresh)", redraw);
   PrintFigure("level switch: MirkFrame::SetLevel", frameSwitch);
   PrintFigure("level switch: MirkMap::SetLevel and its paint", painted);
+  BenchZoomed(app);
   app.frame->Destroy();
   wxYield();
   wxEntryCleanup();

@@ -87,3 +87,30 @@ TEST_F(PreferencesTest, RecentFilesAreKeptLatestFirstUpToEight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The View menu's choices are written only while they differ from their defaults, so that a file
+// of an editor that never zoomed stays as it was.
+TEST_F(PreferencesTest, ViewChoicesAreKeptOnlyWhileNotTheDefault) {
+  Preferences prefs;
+  prefs.SetZoom(3);
+  prefs.SetShowGrid(1);
+  prefs.SetShowHiddenTiles(1);
+  prefs.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()), "0_SaveTstLvlNumb=1\n0_OffsetDlg=0\n0_KeepBackups=1\n0_ReuseEmu=1\n"
+                                   "0_Zoom=3\n0_Grid=1\n0_HiddenTiles=1\n");
+  Preferences read;
+  read.Load(PrefsPath());
+  EXPECT_EQ(read.zoom, 3);
+  EXPECT_EQ(read.showGrid, 1);
+  EXPECT_EQ(read.showHiddenTiles, 1);
+
+  read.SetZoom(1);
+  read.SetShowGrid(0);
+  read.SetShowHiddenTiles(0);
+  read.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()), "0_SaveTstLvlNumb=1\n0_OffsetDlg=0\n0_KeepBackups=1\n0_ReuseEmu=1\n");
+}
+
+}  // namespace

@@ -391,6 +391,7 @@ TEST_F(ToolsTest, KeyboardAloneMovesTheCursorPaintsAndSelects) {
   EXPECT_EQ(Frame().CurrentLevel(), 0) << "the slider did not move";
   EXPECT_EQ(Map().Cursor(), (CellPoint{2, 1}));
   EXPECT_TRUE(Map().CursorShown());
+  EXPECT_EQ(StatusText(), "Cell 2, 1 \u00B7 kind 5") << "the status line names the cursor's cell";
   Keys({WXK_DOWN, WXK_RETURN});
   Keys({WXK_LEFT, WXK_LEFT, WXK_LEFT, WXK_UP, WXK_UP, WXK_UP, WXK_UP});  // stops at the edges
   EXPECT_EQ(Map().Cursor(), (CellPoint{0, 0}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "render/tile_pixels.h"
+#include "tests/support/rom_image.h"
 
 namespace {
 
@@ -125,6 +126,56 @@ TEST(TilePixels, ZoomDoublesEveryPixelBothWays) {
         if (x >= square.x && x < square.x + 2 && y >= square.y && y < square.y + 2) expected = square.rgb;
       const uint8_t* p = &zoomed[3 * (kZoomWidth * y + x)];
       ASSERT_EQ((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2], expected) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite seen through: the tile where the sprite's pixel value is 0, the mean of both elsewhere.
+TEST(TilePixels, FadedSpritesShowTheTileThroughTheirTransparentPixels) {
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 7);
+  std::vector<uint8_t> sheet(kSheetPixelBytes), faded(kFadedPixelBytes);
+  DecodeSheetPixels(chr.data(), palette.data(), sheet.data());
+  DecodeFadedSpritePixels(chr.data(), palette.data(), faded.data());
+  int seeThrough = 0, blended = 0;
+  for (const int sprite : {kKindGroupSprite, kKindSingleSprite}) {
+    for (int tile = 0; tile < kTileKinds; ++tile) {
+      const int block = (sprite - kKindGroupSprite) * kTileKinds + tile;
+      for (int y = 0; y < kBlockSize; ++y) {
+        for (int x = 0; x < kBlockSize; ++x) {
+          // Pixel (x, y) of a block lies in tile 4 * kind + 2 * (x / 8) + y / 8, row y % 8.
+          const int t = 4 * sprite + 2 * (x / 8) + y / 8, bit = 7 - x % 8;
+          const int value = ((chr[16 * t + y % 8] >> bit) & 1) | (((chr[16 * t + 8 + y % 8] >> bit) & 1) << 1);
+          for (int c = 0; c < 3; ++c) {
+            const int under = sheet[3 * (kSheetWidth * y + kBlockSize * tile + x) + c];
+            const int over = sheet[3 * (kSheetWidth * y + kBlockSize * sprite + x) + c];
+            const int expected = value == 0 ? under : (under + over) / 2;
+            ASSERT_EQ(faded[3 * (kFadedWidth * y + kBlockSize * block + x) + c], expected)
+                << "sprite " << sprite << " tile " << tile << " at " << x << "," << y;
+          }
+          ++(value == 0 ? seeThrough : blended);
+        }
+      }
+    }
+  }
+  EXPECT_GT(seeThrough, 0);
+  EXPECT_GT(blended, 0);
+}
+
+TEST(TilePixels, ScalingRepeatsEveryPixelExactlyScaleTimes) {
+  const uint8_t rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};  // 3 x 2
+  for (const int scale : {1, 2, 3, 4, 6, 8}) {
+    std::vector<uint8_t> scaled(std::size_t{18} * scale * scale);
+    ScaleRgbPixels(rgb, 3, 2, scale, scaled.data());
+    for (int y = 0; y < 2 * scale; ++y) {
+      for (int x = 0; x < 3 * scale; ++x) {
+        ASSERT_EQ(scaled[3 * (3 * scale * y + x)], rgb[3 * (3 * (y / scale) + x / scale)])
+            << "scale " << scale << " at " << x << "," << y;
+      }
     }
   }
 }
