@@ -332,6 +332,9 @@ TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
     bool Busy() const override { return true; }
     int cancelled = 0, flips = 0;
   } floating;
+  struct Unfloat {
+    ~Unfloat() { Frame().Tools().StopFloating(); }  // the view never keeps the test's tool
+  } unfloat;
   Frame().Tools().Float(floating);
   Mouse(wxEVT_MOTION, {3, 1});
   EXPECT_EQ(Dump(CellRect{3, 1, 1, 1}), "0\n");
