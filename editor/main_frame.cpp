@@ -223,7 +223,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
-  paste = std::make_unique<FloatingPaste>(*map);
+  paste = std::make_unique<FloatingPaste>(*map, *toolBox);
   map->SetSelectionListener([this] { UpdateClipboardItems(); });
   budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
   // One line high also while empty, so that the window's size never depends on the text.
@@ -300,7 +300,7 @@ MirkFrame::~MirkFrame() {
   map->SetPreviewListener(nullptr);
   map->SetStatusListener(nullptr);
   map->SetSelectionListener(nullptr);
-  map->SetTool(nullptr);
+  map->CancelTool();  // a floating paste gives the view back to the chosen tool
   paste.reset();
   toolKeys.reset();
   toolBox.reset();  // before the map view goes with the other windows
