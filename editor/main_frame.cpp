@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "document/cell_painting.h"
 #include "document/level_document.h"
 #include "editor/cell_clipboard.h"
 #include "editor/floating_paste.h"
