@@ -33,6 +33,7 @@ wxBEGIN_EVENT_TABLE(MirkMap, wxWindow)
   EVT_MOTION(MirkMap::OnMotion)
   EVT_LEAVE_WINDOW(MirkMap::OnLeave)
   EVT_MOUSE_CAPTURE_LOST(MirkMap::OnCaptureLost)
+  EVT_KEY_DOWN(MirkMap::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 MirkMap::MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document_,
@@ -262,6 +263,7 @@ void MirkMap::OnLeftDown(wxMouseEvent& event) {
   if (InGrid(cell.x, cell.y)) cursor = cell;
   dragging = 1;
   pointer = cell;
+  SetFocus();      // the keys of a drag (Esc) come to the view that holds the mouse
   CaptureMouse();  // before the press, which may hand the view to another tool and end the drag
   tool->Press(cell, InputOf(event));
 }
@@ -291,6 +293,16 @@ void MirkMap::OnCaptureLost(wxMouseCaptureLostEvent&) {
   if (dragging == 0) return;
   dragging = 0;  // the capture is gone already
   if (tool != nullptr) tool->Cancel();
+}
+
+// While a drag holds the mouse the toolkit gives the keys to this view alone, past the main
+// window's key hook: Esc drops the drag (a floating rectangle) here.
+void MirkMap::OnKeyDown(wxKeyEvent& event) {
+  if (dragging != 0 && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+    CancelTool();
+    return;
+  }
+  event.Skip();
 }
 
 void MirkMap::OnRightDown(wxMouseEvent& event) {

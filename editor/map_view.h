@@ -20,6 +20,7 @@ class TileSheet;
 class wxBitmap;
 class wxDC;
 class wxImage;
+class wxKeyEvent;
 class wxMemoryDC;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
@@ -117,6 +118,7 @@ class MirkMap : public wxWindow {
   void OnMotion(wxMouseEvent& event);
   void OnLeave(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
 
   LevelDocument& document;
   const TileSheet& tiles;

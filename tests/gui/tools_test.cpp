@@ -220,9 +220,19 @@ TEST_F(ToolsTest, RectangleFloatsWithItsBitsAndFillsOnRelease) {
   Drag({1, 1}, {4, 3});
   EXPECT_EQ(Document().Budget(0).total, bitsBefore + change);
   Undo();
+  Frame().FindWindow(kIdLevelSlider)->SetFocus();  // the view need not have the focus
+  PumpEvents(50);
   Mouse(wxEVT_LEFT_DOWN, {1, 1});
   Mouse(wxEVT_MOTION, {4, 3});
-  Mouse(wxEVT_RIGHT_DOWN, {12, 5});  // a right press drops the rectangle and picks
+  Keys({WXK_ESCAPE});
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_FALSE(Map().IsDragging());
+  EXPECT_FALSE(Map().HasCapture());
+  Mouse(wxEVT_LEFT_UP, {4, 3});
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner) << "Esc drops the rectangle";
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {4, 3});
+  Mouse(wxEVT_RIGHT_DOWN, {12, 5});  // so does a right press, which picks
   EXPECT_EQ(Map().Preview(), nullptr);
   EXPECT_FALSE(Map().IsDragging());
   Mouse(wxEVT_LEFT_UP, {4, 3});
@@ -332,6 +342,9 @@ TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
     bool Busy() const override { return true; }
     int cancelled = 0, flips = 0;
   } floating;
+  struct Unfloat {
+    ~Unfloat() { Frame().Tools().StopFloating(); }  // the view never keeps the test's tool
+  } unfloat;
   Frame().Tools().Float(floating);
   Mouse(wxEVT_MOTION, {3, 1});
   EXPECT_EQ(Dump(CellRect{3, 1, 1, 1}), "0\n");
