@@ -1,24 +1,17 @@
 #include "editor/floating_paste.h"
 
-#include <wx/gdicmn.h>
-#include <wx/utils.h>
-
 #include "editor/map_view.h"
+#include "editor/tool_box.h"
 
-FloatingPaste::FloatingPaste(MirkMap& map_) : map(map_) {}
+FloatingPaste::FloatingPaste(MirkMap& map_, ToolBox& tools_) : map(map_), tools(tools_) {}
 
 void FloatingPaste::Start(const CellBlock& newBlock) {
   if (newBlock.Empty()) return;
-  if (!floating) {
-    MapTool* current = map.Tool();
-    map.SetTool(this);  // cancels what the current tool had under way
-    if (current != this) replaced = current;
-  }
   block = newBlock;
+  if (!floating) tools.Float(*this);  // cancels what the chosen tool had under way
   floating = true;
-  const wxPoint pointer = map.ScreenToClient(wxGetMousePosition());
-  const bool overMap = wxRect(map.GetClientSize()).Contains(pointer);
-  ShowAt(overMap ? map.CellAt(pointer) : map.Cursor());
+  const CellPoint pointer = map.PointerCell();
+  ShowAt(pointer.x >= 0 && pointer.y >= 0 ? pointer : map.Cursor());
 }
 
 void FloatingPaste::ShowAt(CellPoint cell) {
@@ -55,26 +48,18 @@ void FloatingPaste::Leave() {
 
 bool FloatingPaste::Key(int keyCode, int modifiers) {
   if (!floating || modifiers != 0) return false;
-  switch (keyCode) {
-    case 'X':
-      block.FlipHorizontally();
-      break;
-    case 'Y':
-      block.FlipVertically();
-      break;
-    default:
-      return false;
+  if (keyCode == 'X') {
+    block.FlipHorizontally();
+  } else if (keyCode == 'Y') {
+    block.FlipVertically();
+  } else {
+    return false;
   }
-  if (map.Preview() != nullptr) ShowAt(at);
+  if (map.Preview() != nullptr) ShowAt(at);  // else it shows flipped when the pointer comes back
   return true;
 }
 
 void FloatingPaste::Finish() {
   floating = false;
-  MapTool* back = replaced;
-  replaced = nullptr;
-  // A tool chosen meanwhile (which cancelled the paste) stays.
-  map.CallAfter([this, back] {
-    if (map.Tool() == this) map.SetTool(back);
-  });
+  tools.StopFloating();
 }

@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "document/cell_painting.h"
 #include "document/level_document.h"
 #include "editor/cell_clipboard.h"
 #include "editor/floating_paste.h"
@@ -239,7 +238,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
-  paste = std::make_unique<FloatingPaste>(*map);
+  paste = std::make_unique<FloatingPaste>(*map, *toolBox);
   map->SetSelectionListener([this] { UpdateClipboardItems(); });
   budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
   // One line high also while empty, so that the window's size never depends on the text.
@@ -323,7 +322,7 @@ MirkFrame::~MirkFrame() {
   map->SetStatusListener(nullptr);
   map->SetSelectionListener(nullptr);
   map->SetCursorListener(nullptr);
-  map->SetTool(nullptr);
+  map->CancelTool();  // a floating paste gives the view back to the chosen tool
   paste.reset();
   toolKeys.reset();
   toolBox.reset();  // before the map view goes with the other windows
