@@ -177,8 +177,8 @@ std::string ParseRows(const std::string& text, std::size_t pos, int firstLine, i
     if (end == std::string::npos) end = text.size();
     if (end > pos && text[end - 1] == '\r' && end < text.size()) --end;  // "\r\n"
     const int cells = static_cast<int>(end - pos);
-    if (cells == 0) return "line " + std::to_string(line) + " is empty";
-    if (rows > maxHeight) return "line " + std::to_string(line) + ": more than " + std::to_string(maxHeight) + " lines";
+    if (cells == 0) return At(line, 1) + "the line is empty";
+    if (rows > maxHeight) return At(line, 1) + "more than " + std::to_string(maxHeight) + " lines";
     for (int column = 1; column <= cells; ++column) {
       const char c = text[pos + static_cast<std::size_t>(column) - 1];
       if (c < '0' || c > '9') return At(line, column) + DescribeCharacter(c) + " is not a cell kind (0 to 9)";
@@ -187,8 +187,9 @@ std::string ParseRows(const std::string& text, std::size_t pos, int firstLine, i
     if (rows == 1) {
       read.width = cells;
     } else if (cells != read.width) {
-      return "line " + std::to_string(line) + " has " + Cells(cells) + "; line " + std::to_string(firstLine) +
-             " has " + std::to_string(read.width);
+      // The column of the first cell missing, or of the first one too many.
+      return At(line, std::min(cells, read.width) + 1) + "the line has " + Cells(cells) + "; line " +
+             std::to_string(firstLine) + " has " + std::to_string(read.width);
     }
     for (std::size_t i = pos; i < end; ++i) read.kinds.push_back(static_cast<uint8_t>(text[i] - '0'));
     pos = next;
@@ -224,8 +225,8 @@ std::string ParseLevelText(const std::string& text, LevelGrid* grid) {
   std::string fault = ParseRows(text, heading, firstLine, kColumns, kRows, &block);
   if (!fault.empty()) return fault;
   if (block.width != kColumns) {
-    return "line " + std::to_string(firstLine) + " has " + Cells(block.width) + "; a level has " +
-           std::to_string(kColumns);
+    return At(firstLine, std::min(block.width, kColumns) + 1) + "the line has " + Cells(block.width) +
+           "; a level has " + std::to_string(kColumns);
   }
   if (block.height != kRows) {
     return "the text has " + std::to_string(block.height) + (block.height == 1 ? " line" : " lines") +

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedText{"ASecondNine", LevelTextWith(20, 4, '9'),
                     "line 13, column 2: the level has 2 single sprites (kind 9); it needs exactly one"},
         RefusedText{"NoNine", LevelTextWith(1, 12, '0'), "the level has no single sprite (kind 9); it needs exactly one"},
-        RefusedText{"AShortLine", LevelTextWith(0, 0, '0').erase(30, 1), "line 2 has 27 cells; line 1 has 28"},
+        RefusedText{"AShortLine", LevelTextWith(0, 0, '0').erase(30, 1), "line 2, column 28: the line has 27 cells; line 1 has 28"},
         RefusedText{"TooFewLines", LevelTextWith(0, 0, '0').substr(29), "the text has 13 lines of cells; a level has 14"},
         RefusedText{"Empty", "", "the text holds no cells"}),
     [](const ::testing::TestParamInfo<RefusedText>& row) { return row.param.name; });

@@ -267,13 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ATab", "12\t4\n", "line 1, column 3: character 0x09 is not a cell kind (0 to 9)"},
         TextCase{"NotAscii", "12\xC3\xA9\n", "line 1, column 3: character 0xC3 is not a cell kind (0 to 9)"},
         TextCase{"ALoneCarriageReturn", "12\r34\n", "line 1, column 3: character 0x0D is not a cell kind (0 to 9)"},
-        TextCase{"AShortLine", "123\n123\n12\n", "line 3 has 2 cells; line 1 has 3"},
-        TextCase{"ALongLine", "1\n12\n", "line 2 has 2 cells; line 1 has 1"},
-        TextCase{"AnEmptyLine", "12\n\n34\n", "line 2 is empty"},
-        TextCase{"TwoFinalLineEnds", "12\n34\n\n", "line 3 is empty"},
+        TextCase{"AShortLine", "123\n123\n12\n", "line 3, column 3: the line has 2 cells; line 1 has 3"},
+        TextCase{"ALongLine", "1\n12\n", "line 2, column 2: the line has 2 cells; line 1 has 1"},
+        TextCase{"AnEmptyLine", "12\n\n34\n", "line 2, column 1: the line is empty"},
+        TextCase{"TwoFinalLineEnds", "12\n34\n\n", "line 3, column 1: the line is empty"},
         TextCase{"TooWide", kFullRow + "1\n", "line 1, column 29: more than 28 cells in a line"},
         TextCase{"TooHigh", Lines("12", 15),
-                 "line 15: more than 14 lines"}),
+                 "line 15, column 1: more than 14 lines"}),
     [](const ::testing::TestParamInfo<TextCase>& row) { return row.param.name; });
 
 // A level's text as `mirk dump` prints it, without the "Level N" line, after `change`.
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelTextCase{"SevenGroupSprites",
                       LevelText([](LevelGrid& g) { for (int x = 10; x < 15; ++x) g[13][x] = 8; }), ""},
         LevelTextCase{"ThirteenLines", LevelText().substr(29), "the text has 13 lines of cells; a level has 14"},
-        LevelTextCase{"ShortLines", "1234\n1234\n", "line 1 has 4 cells; a level has 28"},
+        LevelTextCase{"ShortLines", "1234\n1234\n", "line 1, column 5: the line has 4 cells; a level has 28"},
         LevelTextCase{"ABadCharacterAfterTheHeading", "Level 3\n" + LevelText([](LevelGrid& g) { g[2][5] = 'x' - '0'; }),
                       "line 4, column 6: 'x' is not a cell kind (0 to 9)"},
         LevelTextCase{"AHeadingWithoutANumber", "Level \n" + LevelText(),
