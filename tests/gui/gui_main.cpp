@@ -1,6 +1,7 @@
 // The GUI test program: starts the toolkit once with a MirkApp, runs every test, cleans up.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -116,6 +117,17 @@ wxString LoadGeneratedRom(unsigned seed, const wxString& name,
   }
   PumpEvents();
   return path;
+}
+
+void LoadPlainLevelOne() {
+  LoadGeneratedRom(3, "generated.nes", [](LevelSet& levels) {
+    LevelRecord& record = levels.Level(0);
+    for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
+    record.groupCount = 1;
+    record.groupX[0] = 10, record.groupY[0] = 5;
+    record.singleX = 12, record.singleY = 5;
+  });
+  Frame().SetCurrentTile(5);
 }
 
 void Paint(int level, int x, int y, int kind) {

@@ -132,6 +132,10 @@ inline void WriteFileBytes(const wxString& path, const std::vector<uint8_t>& byt
 wxString LoadGeneratedRom(unsigned seed = 1, const wxString& name = "generated.nes",
                           const std::function<void(LevelSet&)>& shape = {});
 
+// LoadGeneratedRom(3) with level 1 made plain: tile kind 0 everywhere, one group sprite at
+// (10, 5) and the single sprite at (12, 5); kind 5 becomes the current kind.
+void LoadPlainLevelOne();
+
 // Paints one cell of the loaded ROM's levels as a click does: one step of the history.
 void Paint(int level, int x, int y, int kind);
 // Paints cell (x, y) of a level with a tile kind other than the one it shows: always a change.

@@ -18,14 +18,7 @@ class MapViewTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    LoadGeneratedRom(3, "generated.nes", [](LevelSet& levels) {
-      LevelRecord& record = levels.Level(0);
-      for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
-      record.groupCount = 1;
-      record.groupX[0] = 10, record.groupY[0] = 5;
-      record.singleX = 12, record.singleY = 5;
-    });
-    Frame().SetCurrentTile(5);
+    LoadPlainLevelOne();
   }
 
   // Changes level 1 without painting: within the stroke under way, or as a step of its own.

@@ -31,14 +31,7 @@ class ToolsTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    LoadGeneratedRom(3, "generated.nes", [](LevelSet& levels) {
-      LevelRecord& record = levels.Level(0);
-      for (auto& row : record.cells) std::fill(std::begin(row), std::end(row), uint8_t{0});
-      record.groupCount = 1;
-      record.groupX[0] = 10, record.groupY[0] = 5;
-      record.singleX = 12, record.singleY = 5;
-    });
-    Frame().SetCurrentTile(5);
+    LoadPlainLevelOne();
   }
 
   void TearDown() override {
