@@ -395,6 +395,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   levelSlider->Enable(true);
   tileset->Refresh(false);
   SetCurrentTile(0);
+  toolBox->ForgetLevels();
   SetLevel(0, true);
 }
 

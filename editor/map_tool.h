@@ -39,4 +39,6 @@ class MapTool {
   virtual bool Key(int /*keyCode*/, int /*modifiers*/) { return false; }
   // A drag or a preview is under way: Esc then cancels it rather than clearing the selection.
   virtual bool Busy() const = 0;
+  // Another ROM is loaded: what the tool remembers of the levels (a last cell painted) is gone.
+  virtual void ForgetLevels() {}
 };

@@ -18,6 +18,7 @@ class PencilTool : public MapTool {
   void Release(CellPoint cell, const ToolInput& input) override;
   void Cancel() override;
   bool Busy() const override { return stroking || lineShown; }
+  void ForgetLevels() override { painted = false; }
 
  private:
   bool HasLastPainted() const;

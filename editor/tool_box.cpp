@@ -80,6 +80,12 @@ void ToolBox::Choose(Kind kind) {
 
 void ToolBox::Float(MapTool& floating) { map.SetTool(&floating); }
 
+void ToolBox::ForgetLevels() {
+  map.CancelTool();
+  map.ClearSelection();
+  for (const auto& tool : tools) tool->ForgetLevels();
+}
+
 void ToolBox::StopFloating() {
   if (map.Tool() != &CurrentTool()) map.SetTool(&CurrentTool());
 }

@@ -37,6 +37,9 @@ class ToolBox {
   void Float(MapTool& floating);
   void StopFloating();
   MapTool& CurrentTool() { return *tools[static_cast<std::size_t>(current)]; }
+  // Another ROM is loaded: whatever is under way ends, the selection goes and no tool remembers
+  // the levels of the ROM before.
+  void ForgetLevels();
   // The menu and tool id of a tool (kIdPencil ...).
   static int IdOf(Kind kind);
 

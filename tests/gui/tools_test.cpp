@@ -180,6 +180,20 @@ TEST_F(ToolsTest, ShiftClickPaintsALineFromTheLastCellPaintedAfterShowingIt) {
   EXPECT_EQ(Dump(CellRect{0, 0, 8, 1}), "00050000\n");
 }
 
+TEST_F(ToolsTest, AnotherRomForgetsTheLastCellPaintedAndTheSelection) {
+  Click({1, 1});
+  Map().SetSelection(CellRect{0, 0, 4, 4});
+  LoadPlainLevelOne();  // another ROM; its level 1 is shown
+  EXPECT_FALSE(Map().HasSelection());
+  Click({5, 3}, true);  // no line from a cell of the ROM before: a plain click
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "00000000\n"
+            "00000000\n"
+            "00000500\n"
+            "00000000\n");
+}
+
 TEST_F(ToolsTest, RectangleFloatsWithItsBitsAndFillsOnRelease) {
   Keys({'R'});
   ASSERT_EQ(Frame().Tools().Current(), ToolBox::Kind::Rectangle);
