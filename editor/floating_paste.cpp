@@ -20,7 +20,7 @@ void FloatingPaste::ShowAt(CellPoint cell) {
   if (paints.empty()) {
     map.ClearPreview();
   } else {
-    map.ShowPreview(paints);
+    map.ShowPreview(paints, CellRect{cell.x, cell.y, block.width, block.height});
   }
 }
 

@@ -196,6 +196,7 @@ PaintOutcome MirkMap::Apply(const CellPaints& paints, const std::string& stepNam
   const bool hadPreview = hasPreview;
   hasPreview = false;
   previewPaints.clear();
+  SetPreviewOutline(CellRect{});
   const PaintOutcome outcome = PaintCells(document, level, paints, stepName);
   ShowKinds(ShownGrid(document.Levels(), level), paints);
   if (hadPreview && previewChanged) previewChanged();
@@ -203,8 +204,9 @@ PaintOutcome MirkMap::Apply(const CellPaints& paints, const std::string& stepNam
   return outcome;
 }
 
-void MirkMap::ShowPreview(const CellPaints& paints) {
+void MirkMap::ShowPreview(const CellPaints& paints, const CellRect& outline) {
   if (!document.IsOpen()) return;
+  SetPreviewOutline(outline);
   previewPaints = paints;
   preview = PreviewPaints(document, level, paints);
   hasPreview = true;
@@ -216,6 +218,7 @@ void MirkMap::ClearPreview() {
   if (!hasPreview) return;
   hasPreview = false;
   previewPaints.clear();
+  SetPreviewOutline(CellRect{});
   ShowKinds(ShownGrid(document.Levels(), level), {});
   if (previewChanged) previewChanged();
 }
@@ -285,8 +288,26 @@ void MirkMap::StopDragging() {
   dragging = 0;
 }
 
+void MirkMap::SetPreviewOutline(const CellRect& outline) {
+  const CellRect onLevel = outline.OnLevel();
+  if (onLevel == previewOutline) return;
+  RefreshFrame(previewOutline);
+  previewOutline = onLevel;
+  RefreshFrame(previewOutline);
+}
+
 void MirkMap::DrawFrames(wxDC& dc) const {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  if (!previewOutline.Empty()) {
+    // A floating block's frame: solid, black outside white, apart from the selection's dashes.
+    wxRect bounds = CellBounds(CellPoint{previewOutline.x, previewOutline.y});
+    bounds.Union(CellBounds(
+        CellPoint{previewOutline.x + previewOutline.width - 1, previewOutline.y + previewOutline.height - 1}));
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(bounds);
+    dc.SetPen(wxPen(*wxWHITE, 1));
+    dc.DrawRectangle(bounds.Deflate(1));
+  }
   if (!selection.Empty()) {
     wxRect bounds = CellBounds(CellPoint{selection.x, selection.y});
     bounds.Union(CellBounds(CellPoint{selection.x + selection.width - 1, selection.y + selection.height - 1}));

@@ -75,8 +75,11 @@ class MirkMap : public wxWindow {
   PaintOutcome Apply(const CellPaints& paints, const std::string& stepName);
   // Floats `paints` over the level as they would land (computed by the same painting code on a
   // copy); the budget line shows the bits they would add. ClearPreview shows the level again.
-  void ShowPreview(const CellPaints& paints);
+  // `outline`, when given, is framed while the preview floats: the block or rectangle's extent,
+  // so it shows where it lies even where it would change nothing.
+  void ShowPreview(const CellPaints& paints, const CellRect& outline = CellRect{});
   void ClearPreview();
+  const CellRect& PreviewOutline() const { return previewOutline; }
   // The preview floating, or null.
   const PaintPreview* Preview() const { return hasPreview ? &preview : nullptr; }
 
@@ -125,6 +128,7 @@ class MirkMap : public wxWindow {
   // Brings the back buffer to `kinds`, redrawing the cells that differ and those of `alsoRedraw`.
   void ShowKinds(const LevelGrid& kinds, const CellPaints& alsoRedraw);
   void RefreshFrame(const CellRect& rect);
+  void SetPreviewOutline(const CellRect& outline);
   void DrawFrames(wxDC& dc) const;
   ToolInput InputOf(const wxMouseEvent& event) const;
   void MakeBackBuffer();
@@ -153,6 +157,7 @@ class MirkMap : public wxWindow {
   CellPaints previewPaints;
   PaintPreview preview;
   bool hasPreview = false;
+  CellRect previewOutline;  // its part on the level
   CellRect selection;
   CellPoint cursor;
   bool cursorShown = false;

@@ -9,11 +9,11 @@ CellPaints RectangleTool::PaintsTo(CellPoint cell) const {
 void RectangleTool::Press(CellPoint cell, const ToolInput&) {
   dragging = true;
   anchor = cell;
-  map.ShowPreview(PaintsTo(cell));
+  map.ShowPreview(PaintsTo(cell), CellRect::Spanning(anchor, cell));
 }
 
 void RectangleTool::Move(CellPoint cell, const ToolInput&) {
-  if (dragging) map.ShowPreview(PaintsTo(cell));
+  if (dragging) map.ShowPreview(PaintsTo(cell), CellRect::Spanning(anchor, cell));
 }
 
 void RectangleTool::Release(CellPoint cell, const ToolInput&) {

@@ -236,6 +236,7 @@ TEST_F(ClipboardTest, CopiedOnOneLevelPastedOnAnotherLandsAsPaintedByHand) {
   const ByHand byHand = PaintByHand(8, HandPaintsOf(rows, 10, 6));
   ASSERT_NE(Map().Preview(), nullptr);
   EXPECT_TRUE(Map().Preview()->shown == byHand.shown) << "what floats is what lands";
+  EXPECT_EQ(Map().PreviewOutline(), (CellRect{10, 6, 8, 4})) << "the floating block is framed";
   EXPECT_TRUE(Frame().BudgetText()->GetLabel().EndsWith(wxString::FromUTF8("\u00B7 ") + BitChange(byHand.bitChange)))
       << Frame().BudgetText()->GetLabel();
   EXPECT_TRUE(Shown(8) == ShownGrid(*before, 8)) << "nothing lands before the click";
@@ -255,6 +256,7 @@ TEST_F(ClipboardTest, CopiedOnOneLevelPastedOnAnotherLandsAsPaintedByHand) {
   EXPECT_TRUE(Shown(8) == byHand.shown);
   EXPECT_FALSE(Frame().Paste().Floating());
   EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_TRUE(Map().PreviewOutline().Empty());
   EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), "&Undo Paste\tCtrl+Z");
   PumpEvents(50);
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool()) << "the tool chosen before comes back";

@@ -202,6 +202,7 @@ TEST_F(ToolsTest, RectangleFloatsWithItsBitsAndFillsOnRelease) {
   Mouse(wxEVT_MOTION, {4, 3});
   const PaintPreview* preview = Map().Preview();
   ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(Map().PreviewOutline(), (CellRect{1, 1, 4, 3})) << "the floating rectangle is framed";
   const int32_t change = preview->bitChange;
   EXPECT_NE(change, 0);
   const std::string line(Frame().BudgetText()->GetLabel().utf8_str());
