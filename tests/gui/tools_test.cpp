@@ -108,16 +108,21 @@ const char kEmptyCorner[] =
 
 TEST_F(ToolsTest, AFastRealDragPaintsEveryCellOnThePathAsOneStep) {
   wxUIActionSimulator mouse;
-  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 1 + 8, 16 * 1 + 8)));
-  PumpEvents(50);
+  // Real events reach the view when the X server and the toolkit get to them (later under the
+  // sanitizers): each move is awaited before the next.
+  auto moveTo = [&mouse](CellPoint cell) {
+    mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * cell.x + 8, 16 * cell.y + 8)));
+    for (int i = 0; i < 80 && Map().PointerCell() != cell; ++i) PumpEvents(25);
+    ASSERT_EQ(Map().PointerCell(), cell) << "the pointer's move did not arrive";
+  };
+  moveTo({1, 1});
   mouse.MouseDown();
-  PumpEvents(50);
-  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 6 + 8, 16 * 3 + 8)));  // one motion event
-  PumpEvents(50);
-  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * 6 + 8, 16 * 0 + 8)));
-  PumpEvents(50);
+  for (int i = 0; i < 80 && !Map().IsDragging(); ++i) PumpEvents(25);
+  ASSERT_TRUE(Map().IsDragging());
+  moveTo({6, 3});  // one motion event
+  moveTo({6, 0});
   mouse.MouseUp();
-  PumpEvents(50);
+  for (int i = 0; i < 80 && Map().IsDragging(); ++i) PumpEvents(25);
   EXPECT_EQ(Dump(kCorner),
             "00000050\n"
             "05500050\n"
