@@ -55,8 +55,7 @@ int RunReplace(const Arguments& args) {
   auto counted = std::make_unique<LevelSet>();
   int cells = 0, levels = 0;
   for (int level = first; level <= last; ++level) {
-    const CellPaints paints = ReplacePaints(ShownGrid(rom->levels, level), from, to);
-    const PaintOutcome outcome = ApplyPaints(rom->levels, level, paints);
+    const PaintOutcome outcome = ReplaceInLevel(rom->levels, level, from, to);
     if (!outcome.changed) continue;
     counted->Level(level) = rom->levels.Level(level);
     std::printf("Level %d: %d cell%s, %d bits\n", level + 1, outcome.changedCells, outcome.changedCells == 1 ? "" : "s",

@@ -16,6 +16,15 @@ std::unique_ptr<LevelSet> Scratch() { return std::unique_ptr<LevelSet>(new Level
 // The levels a replace covers: `level`, or all 50 for -1 (none for any other number).
 bool Covers(int level, int index) { return level == -1 ? IsLevel(index) : index == level; }
 
+// The replace in level `index`, made on its copy in `scratch`; nothing for a level it does not
+// cover.
+PaintOutcome ReplaceInCopy(const LevelDocument& document, LevelSet& scratch, int from, int to, int level, int index,
+                           const CellRect* within) {
+  if (!Covers(level, index)) return {};
+  scratch.Level(index) = document.Levels().Level(index);
+  return ReplaceInLevel(scratch, index, from, to, within);
+}
+
 }  // namespace
 
 PaintOutcome PaintCells(LevelDocument& document, int level, const CellPaints& paints, const std::string& stepName) {
@@ -48,19 +57,9 @@ ReplaceCount CountReplace(LevelDocument& document, int from, int to, int level, 
   const auto scratch = Scratch();
   int64_t total = 0;
   for (int index = 0; index < kLevelCount; ++index) {
-    if (Covers(level, index)) {
-      const CellPaints paints = ReplacePaints(ShownGrid(document.Levels(), index), from, to, within);
-      if (!paints.empty()) {
-        scratch->Level(index) = document.Levels().Level(index);
-        const PaintOutcome outcome = ApplyPaints(*scratch, index, paints);
-        count.cells += outcome.changedCells;
-        if (outcome.changed) {
-          total += scratch->LevelBits(index);
-          continue;
-        }
-      }
-    }
-    total += document.LevelBits(index);
+    const PaintOutcome outcome = ReplaceInCopy(document, *scratch, from, to, level, index, within);
+    count.cells += outcome.changedCells;
+    total += outcome.changed ? scratch->LevelBits(index) : document.LevelBits(index);
   }
   count.bits = static_cast<int32_t>(total);
   return count;
@@ -72,11 +71,7 @@ int ReplaceKind(LevelDocument& document, int from, int to, int level, const Cell
   const auto scratch = Scratch();
   document.BeginStep("Replace Kind");
   for (int index = 0; index < kLevelCount; ++index) {
-    if (!Covers(level, index)) continue;
-    const CellPaints paints = ReplacePaints(ShownGrid(document.Levels(), index), from, to, within);
-    if (paints.empty()) continue;
-    scratch->Level(index) = document.Levels().Level(index);
-    const PaintOutcome outcome = ApplyPaints(*scratch, index, paints);
+    const PaintOutcome outcome = ReplaceInCopy(document, *scratch, from, to, level, index, within);
     cells += outcome.changedCells;
     if (outcome.changed) document.EditLevel(index) = scratch->Level(index);
   }

@@ -12,10 +12,10 @@
 #include <wx/toolbar.h>
 
 #include "document/level_document.h"
-#include "editor/cell_clipboard.h"
-#include "editor/floating_paste.h"
 #include "document/status_texts.h"
+#include "editor/cell_clipboard.h"
 #include "editor/cell_status.h"
+#include "editor/floating_paste.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
@@ -27,9 +27,9 @@
 #include "editor/tiled_exchange.h"
 #include "editor/tool_box.h"
 #include "editor/tool_keys.h"
-#include "editor/warning_colour.h"
 #include "editor/view_keys.h"
 #include "editor/view_options.h"
+#include "editor/warning_colour.h"
 
 namespace {
 

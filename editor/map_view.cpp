@@ -126,8 +126,9 @@ void MirkMap::SetLevel(int32_t index) {
   level = index;
   if (document.IsOpen()) {
     if (hiddenShown) saved = RecordAsSaved(document.Levels().Level(level));
+    const LevelGrid shown = ShownGrid(document.Levels(), level);
     for (int y = 0; y < kRows; ++y) {
-      for (int x = 0; x < kColumns; ++x) DrawKind(x, y, document.Levels().GetCell(level, x, y), false);
+      for (int x = 0; x < kColumns; ++x) DrawKind(x, y, shown[y][x], false);
     }
   }
   Refresh(false);
@@ -353,11 +354,15 @@ ToolInput MirkMap::InputOf(const wxMouseEvent& event) const {
   return input;
 }
 
+// A press of a button while a drag holds the mouse ends the drag, as a lost capture does.
+void MirkMap::AbandonDrag() {
+  if (dragging == 0) return;
+  StopDragging();
+  if (tool != nullptr) tool->Cancel();
+}
+
 void MirkMap::OnLeftDown(wxMouseEvent& event) {
-  if (dragging != 0) {
-    StopDragging();
-    if (tool != nullptr) tool->Cancel();
-  }
+  AbandonDrag();
   if (!document.IsOpen() || tool == nullptr) return;
   const CellPoint cell = CellAt(event.GetPosition());
   // The keyboard goes on from the cell clicked; its frame shows again at the next key.
@@ -409,10 +414,7 @@ void MirkMap::OnKeyDown(wxKeyEvent& event) {
 }
 
 void MirkMap::OnRightDown(wxMouseEvent& event) {
-  if (dragging != 0) {
-    StopDragging();
-    if (tool != nullptr) tool->Cancel();
-  }
+  AbandonDrag();
   if (!document.IsOpen()) return;
   const CellPoint cell = CellAt(event.GetPosition());
   if (!InGrid(cell.x, cell.y)) return;

@@ -123,6 +123,7 @@ class MirkMap : public wxWindow {
 
  private:
   void StopDragging();
+  void AbandonDrag();
   // Draws `kind` into cell (x, y) of the back buffer, and invalidates its square when `refresh`.
   void DrawKind(int x, int y, int kind, bool refresh);
   // Brings the back buffer to `kinds`, redrawing the cells that differ and those of `alsoRedraw`.

@@ -12,15 +12,14 @@
 #include "document/level_document.h"
 #include "editor/tile_sheet.h"
 #include "editor/warning_colour.h"
+#include "level/level_set.h"
+#include "render/tile_pixels.h"
 
 namespace {
 
-constexpr int kKinds = 10;
-constexpr int kBlock = 16;  // the blocks at map size in the choices
-
 wxString KindLabel(int kind) {
-  if (kind == 8) return "8  group sprite";
-  if (kind == 9) return "9  single sprite";
+  if (kind == kKindGroupSprite) return wxString::Format("%d  group sprite", kind);
+  if (kind == kKindSingleSprite) return wxString::Format("%d  single sprite", kind);
   return wxString::Format("%d", kind);
 }
 
@@ -29,9 +28,9 @@ wxBitmapComboBox* KindChoice(wxWindow* parent, const TileSheet& tiles, int kind)
   auto* choice = new wxBitmapComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                       nullptr, wxCB_READONLY);
   const wxImage* sheet = tiles.SheetImage();
-  for (int k = 0; k < kKinds; ++k) {
+  for (int k = 0; k < kCellKinds; ++k) {
     if (sheet != nullptr && sheet->IsOk()) {
-      choice->Append(KindLabel(k), wxBitmap(sheet->GetSubImage(wxRect(kBlock * k, 0, kBlock, kBlock))));
+      choice->Append(KindLabel(k), wxBitmap(sheet->GetSubImage(wxRect(kBlockSize * k, 0, kBlockSize, kBlockSize))));
     } else {
       choice->Append(KindLabel(k));
     }
@@ -49,7 +48,7 @@ ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const
       shownLevel(shownLevel_),
       selection(selection_) {
   fromChoice = KindChoice(this, tiles, 0);
-  toChoice = KindChoice(this, tiles, toKind >= 0 && toKind < kKinds ? toKind : 0);
+  toChoice = KindChoice(this, tiles, toKind >= 0 && toKind < kCellKinds ? toKind : 0);
   const wxString scopes[] = {"The selection", wxString::Format("Level %d", shownLevel + 1), "All 50 levels"};
   scopeBox = new wxRadioBox(this, wxID_ANY, "Where", wxDefaultPosition, wxDefaultSize, 3, scopes, 1,
                             wxRA_SPECIFY_COLS);
@@ -69,7 +68,7 @@ ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const
   column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
   // Room for the longest count, so that the dialog keeps its size while the counts change.
   countText->SetLabel(wxString::Format("%d cells change; the levels then take 888,888 of 888,888 bits "
-                                       "(888,888 over)", kKinds * kRows * kColumns * kLevelCount));
+                                       "(888,888 over)", kRows * kColumns * kLevelCount));
   SetSizerAndFit(column);
 
   fromChoice->Bind(wxEVT_COMBOBOX, &ReplaceKindDlg::OnChoice, this);

@@ -1,21 +1,13 @@
 #include "editor/tool_keys.h"
 
-#include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 
 #include "document/level_document.h"
 #include "editor/map_view.h"
+#include "editor/text_focus.h"
 #include "editor/tool_box.h"
 
 namespace {
-
-bool TextFieldHasFocus() {
-  const wxWindow* focus = wxWindow::FindFocus();
-  return dynamic_cast<const wxTextCtrl*>(focus) != nullptr || dynamic_cast<const wxComboBox*>(focus) != nullptr ||
-         dynamic_cast<const wxSpinCtrl*>(focus) != nullptr;
-}
 
 // The cursor's step for an arrow key, or false for another key.
 bool ArrowStep(int keyCode, int* dx, int* dy) {

@@ -1,11 +1,11 @@
 #include "editor/view_keys.h"
 
 #include <wx/slider.h>
-#include <wx/textentry.h>
 #include <wx/window.h>
 
 #include "editor/main_frame.h"
 #include "editor/mirk_app.h"
+#include "editor/text_focus.h"
 #include "level/level_set.h"
 
 ViewKeys::ViewKeys(MirkFrame& frame_) : frame(frame_) { frame.Bind(wxEVT_CHAR_HOOK, &ViewKeys::OnCharHook, this); }
@@ -13,15 +13,14 @@ ViewKeys::ViewKeys(MirkFrame& frame_) : frame(frame_) { frame.Bind(wxEVT_CHAR_HO
 ViewKeys::~ViewKeys() { frame.Unbind(wxEVT_CHAR_HOOK, &ViewKeys::OnCharHook, this); }
 
 void ViewKeys::OnCharHook(wxKeyEvent& event) {
-  const wxWindow* focus = wxWindow::FindFocus();
   // Keys with Ctrl, Alt or Shift belong to menus and other tools; text fields take their keys.
-  if (event.GetModifiers() != wxMOD_NONE || dynamic_cast<const wxTextEntry*>(focus) != nullptr) {
+  if (event.GetModifiers() != wxMOD_NONE || TextFieldHasFocus()) {
     event.Skip();
     return;
   }
   const int key = event.GetKeyCode();
   const bool levelKey = key == WXK_PAGEUP || key == WXK_PAGEDOWN || key == WXK_HOME || key == WXK_END;
-  if ((levelKey && dynamic_cast<const wxSlider*>(focus) != nullptr) || !Handle(key)) event.Skip();
+  if ((levelKey && dynamic_cast<const wxSlider*>(wxWindow::FindFocus()) != nullptr) || !Handle(key)) event.Skip();
 }
 
 bool ViewKeys::Handle(int key) {

@@ -260,3 +260,9 @@ PaintOutcome ApplyPaints(LevelSet& levels, int level, const CellPaints& paints) 
   outcome.changed = std::memcmp(&before, &levels.Level(level), kLevelRecordSize) != 0;
   return outcome;
 }
+
+PaintOutcome ReplaceInLevel(LevelSet& levels, int level, int from, int to, const CellRect* within) {
+  if (level < 0 || level >= kLevelCount) return {};
+  const CellPaints paints = ReplacePaints(ShownGrid(levels, level), from, to, within);
+  return paints.empty() ? PaintOutcome{} : ApplyPaints(levels, level, paints);
+}

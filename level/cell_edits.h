@@ -103,3 +103,5 @@ struct PaintOutcome {
 
 // Paints the cells in order through LevelSet::SetCell.
 PaintOutcome ApplyPaints(LevelSet& levels, int level, const CellPaints& paints);
+// Kind `from` becomes kind `to` in level `level`: the ReplacePaints of what it shows, painted.
+PaintOutcome ReplaceInLevel(LevelSet& levels, int level, int from, int to, const CellRect* within = nullptr);
