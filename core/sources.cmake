@@ -4,6 +4,8 @@ set(MIRK_CORE_SOURCES
   file_set.cpp
   file_stamp.cpp
   message_text.cpp
+  open_folder.cpp
+  path_names.cpp
   rom_backup.cpp
   same_file.cpp
 )
