@@ -37,7 +37,15 @@ class Page {
   }
 
   bind() {
-    $("rom-file").addEventListener("change", (event) => this.openFile(event.target.files[0]));
+    // Each chooser is emptied once read, so that the same file can be chosen again.
+    const onChoice = (id, use) => $(id).addEventListener("change", (event) => {
+      const file = event.target.files[0];
+      event.target.value = "";
+      use(file);
+    });
+    onChoice("rom-file", (file) => this.openFile(file));
+    onChoice("patch-file", (file) => this.openPatch(file));
+    onChoice("modified-file", (file) => this.makePatch(file));
     acceptDrops(document.body, (file) => this.openDropped(file));
     $("offsets-form").addEventListener("submit", (event) => {
       event.preventDefault();
@@ -63,9 +71,7 @@ class Page {
     $("download-png").addEventListener("click", () => this.download("png"));
     $("download-level-file").addEventListener("click", () => this.download("mirk"));
     $("download-text").addEventListener("click", () => this.download("txt"));
-    $("patch-file").addEventListener("change", (event) => this.openPatch(event.target.files[0]));
     $("apply-patch").addEventListener("click", () => this.patches.apply());
-    $("modified-file").addEventListener("change", (event) => this.makePatch(event.target.files[0]));
     document.addEventListener("keydown", (event) => this.levelKeys(event));
   }
 
@@ -92,6 +98,7 @@ class Page {
 
   async openFile(file) {
     if (!file) return;
+    this.openStarted = performance.now();
     await this.guarded(async () => {
       const image = await readFileBytes(file);
       if (this.core.layoutOf(image) < 0) {
@@ -152,6 +159,8 @@ class Page {
     $("apply-patch").disabled = true;
     this.overview.show(rom);
     this.showLevel(0);
+    // From the file chosen to the overview and level 1 drawn, for the page's bench.
+    document.body.dataset.openMs = (performance.now() - this.openStarted).toFixed(1);
     this.say(`Opened ${name}`);
   }
 
