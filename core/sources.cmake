@@ -16,6 +16,7 @@ set(MIRK_CORE_SYSTEM_SOURCES
   file_io.cpp
   file_set.cpp
   file_stamp.cpp
+  open_folder.cpp
   rom_backup.cpp
   same_file.cpp
 )
