@@ -4,6 +4,8 @@ set(MIRK_CORE_SOURCES
   file_set.cpp
   file_stamp.cpp
   message_text.cpp
+  open_folder.cpp
+  path_names.cpp
   rom_backup.cpp
   same_file.cpp
 )
@@ -14,6 +16,7 @@ set(MIRK_CORE_SYSTEM_SOURCES
   file_io.cpp
   file_set.cpp
   file_stamp.cpp
+  open_folder.cpp
   rom_backup.cpp
   same_file.cpp
 )

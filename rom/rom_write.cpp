@@ -20,6 +20,9 @@ RomWriteError RomWriter::Failed(RomWriteError error, int fault) {
 RomWriteError RomWriter::Open(const std::string& path) {
   Close();
   reason.clear();
+  // Another user's link in a shared folder is refused as the system's fs.protected_symlinks
+  // refuses it, also where that is switched off.
+  if (IsProtectedLink(path)) return Failed(RomWriteError::Open, EACCES);
   // O_RDWR without O_CREAT or O_TRUNC: only an existing file, left at its length.
   fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Failed(RomWriteError::Open, errno);
