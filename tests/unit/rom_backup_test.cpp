@@ -71,6 +71,14 @@ TEST_F(RomBackup, KeepsTheLatestTenAndLeavesOtherFilesAlone) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(backups.string()), expected);
   EXPECT_EQ(ReadFileBytes((backups / made.back()).string()), contents);
+
+  // One deleted by hand no longer counts among the ten: the next backup removes none.
+  fs::remove(backups / made[5]);
+  contents.push_back(11);
+  WriteFileBytes(rom, contents);
+  made.push_back(fs::path(Backup()).filename().string());
+  EXPECT_TRUE(fs::exists(backups / made[1]));
+  EXPECT_EQ(FolderEntries(backups.string()).size(), expected.size());
 }
 
 TEST_F(RomBackup, AFileUnchangedSinceItsLatestBackupIsNotCopiedAgain) {
@@ -116,6 +124,16 @@ TEST_F(RomBackup, PruningGoesByTheOrderTheBackupsWereMadeNotByTheirNames) {
   EXPECT_EQ(FolderEntries(backups.string()).size(), 11u);
   for (std::size_t i = 2; i < made.size(); ++i) EXPECT_TRUE(fs::exists(backups / made[i])) << made[i];
   EXPECT_FALSE(fs::exists(backups / made[1]));
+
+  // One copied in once the order is recorded still counts as older than every recorded one.
+  const std::string copiedIn = "demo 2040-01-01T00-00-00.000000Z.nes";
+  WriteFileText((backups / copiedIn).string(), "copied in");
+  contents.push_back(20);
+  WriteFileBytes(rom, contents);
+  made.push_back(fs::path(Backup()).filename().string());
+  EXPECT_FALSE(fs::exists(backups / copiedIn));
+  EXPECT_FALSE(fs::exists(backups / made[2]));
+  for (std::size_t i = 3; i < made.size(); ++i) EXPECT_TRUE(fs::exists(backups / made[i])) << made[i];
 }
 
 // Names of up to 255 bytes can be opened, so their files can be backed up: the folder's name and
