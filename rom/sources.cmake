@@ -2,6 +2,7 @@
 set(MIRK_ROM_SOURCES
   rom_lock.cpp
   rom_offsets.cpp
+  rom_bytes.cpp
   rom_read.cpp
   rom_save.cpp
   rom_write.cpp
