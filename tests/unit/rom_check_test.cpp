@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "document/rom_problems.h"
 #include "problems/problem_text.h"
 #include "problems/rom_check.h"
+#include "tests/support/files.h"
 #include "tests/support/level_sets.h"
 #include "tests/support/rom_image.h"
 #include "tests/unit/bit_text.h"
@@ -185,6 +187,37 @@ TEST(RomCheck, EmptyFileHasEveryRegionPastItsEnd) {
   // Zeros decode to a group count of 0 and both sprites at (0, 0) in every level.
   EXPECT_EQ(Codes(problems), "E2 E3 E4 E5 N4" + Repeat(" W1 W4", kLevelCount));
   EXPECT_NE(problems[0].text.find("(wholly: 0x2A88 to 0x400A, the file ends at 0x0)"), std::string::npos) << problems[0].text;
+}
+
+std::vector<std::string> AsJson(const std::vector<Problem>& problems) {
+  std::vector<std::string> json;
+  for (const Problem& problem : problems) json.push_back(ProblemJson("rom", problem));
+  return json;
+}
+
+// The editor's findings, checked again only where a level changed, are always those of a check
+// made afresh: through random strokes, over a ROM with stored warnings.
+TEST(RomProblems, KeptCurrentEqualsAFreshCheck) {
+  CraftedRom rom(Stream("00 1 11001 000 1 00110 001 0 000 " + Repeat(kEmptyRow, kRows - 1) + kSprites));
+  rom.offsets.LevStop = rom.offsets.LevStrt + 700;  // strokes can take the levels past the region
+  const ScratchFolder scratch;
+  WriteFileBytes(scratch.Path("rom.nes"), rom.file);
+  const RomBytes bytes = RomBytesOf(rom.file.data(), rom.file.size(), rom.offsets);
+  auto levels = std::make_unique<LevelSet>();
+  levels->Decode(bytes.levelData.data(), static_cast<int32_t>(bytes.levelData.size()));
+  RomProblems kept;
+  kept.ReadStored(scratch.Path("rom.nes"), rom.offsets);
+  std::mt19937 random(5);
+  for (int stroke = 0; stroke < 300; ++stroke) {
+    int oldX = -1, oldY = -1;
+    levels->SetCell(static_cast<int>(random() % 3), static_cast<int>(random() % kColumns),
+                    static_cast<int>(random() % kRows), static_cast<int>(random() % kCellKinds), &oldX, &oldY);
+    if (stroke % 50 == 0) levels->Level(1).groupX[0] = levels->Level(1).singleX, levels->Level(1).groupY[0] = levels->Level(1).singleY;
+    ASSERT_EQ(AsJson(kept.Findings(*levels)), AsJson(CheckRom(bytes, rom.offsets, *levels))) << "stroke " << stroke;
+  }
+  EXPECT_NE(Codes(kept.Findings(*levels)).find("W7"), std::string::npos);
+  kept.Clear();
+  EXPECT_TRUE(kept.Findings(*levels).empty());
 }
 
 TEST(ProblemText, LineAndJson) {
