@@ -22,9 +22,14 @@ struct RomBytes {
   int testLevelByte = -1;          // -1 when the file ends before it
 };
 
+// The length of the level data region's part that a file of `fileSize` bytes holds, at most
+// kMaxCheckedRegionBytes.
+std::size_t RegionBytesHeld(const RomOffsets& offsets, int64_t fileSize);
+
 // Offsets that CheckOffsets accepted, over a whole file in memory.
 RomBytes RomBytesOf(const uint8_t* file, std::size_t size, const RomOffsets& offsets);
 
-// The same read from the file at `path`, by positioned reads of those bytes only. False with the
+// The same read from the file at `path`, by positioned reads of those bytes only
+// (rom_bytes_read.cpp: it needs the operating system, which the page's build leaves out). False with the
 // fault in *error (the caller names the file) when it cannot be opened or read.
 bool ReadRomBytes(const std::string& path, const RomOffsets& offsets, RomBytes* out, std::string* error);
