@@ -25,6 +25,7 @@ const Command* const kCommands[] = {
     &kReplaceCommand,
     &kDemoCommand,
     &kPatchCommand,
+    &kCheckCommand,
 };
 
 void PrintOverview(std::FILE* out) {

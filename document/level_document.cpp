@@ -36,6 +36,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   open = true;
   history.Clear();
   counts.InvalidateAll();
+  problems.ReadStored(path, offsets);
   Changed();
   return true;
 }
@@ -50,6 +51,7 @@ void LevelDocument::Reset() {
   levels->Reset();
   history.Clear();
   counts.InvalidateAll();
+  problems.Clear();
   lastTestLevel = 1;
   depth = 0;
   touched.clear();
@@ -251,7 +253,9 @@ bool LevelDocument::ChangedOnDisk() const { return open && Stamp() != stamp; }
 bool LevelDocument::ChangedSinceOwnAccess() const { return open && Stamp() != ownStamp; }
 
 void LevelDocument::AcceptDiskState() {
-  if (open) stamp = Stamp();
+  if (!open) return;
+  stamp = Stamp();
+  problems.ReadStored(path, offsets);
 }
 
 template <typename Writing>
@@ -296,6 +300,7 @@ SaveResult LevelDocument::Write(Writing writing) {
   if (result.outcome == SaveResult::Outcome::Saved) {
     ownStamp = Stamp();
     if (known) stamp = ownStamp;
+    problems.ReadStored(path, offsets);
   }
   return result;
 }

@@ -21,6 +21,7 @@
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
 #include "editor/path_display.h"
+#include "editor/problems_view.h"
 #include "editor/replace_kind_dlg.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
@@ -311,6 +312,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   viewKeys = std::make_unique<ViewKeys>(*this);
   cellStatus = std::make_unique<CellStatus>(*this, *map, document);
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
+  problems = std::make_unique<ProblemsView>(*this, *viewMenu, document);
 
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
@@ -337,6 +339,7 @@ void MirkFrame::OnDocumentChanged() {
   UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
   if (cellStatus) cellStatus->Update();
+  if (problems) problems->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -345,7 +348,7 @@ void MirkFrame::ShowBudget() {
   int64_t over = 0;
   if (document.IsOpen()) {
     const BudgetFigures figures = document.Budget(currentLevel);
-    text = wxString::FromUTF8(BudgetLineText(figures));
+    text = wxString::FromUTF8(BudgetLineText(figures) + (problems ? problems->BudgetSuffix() : ""));
     fits = figures.Fits();
     // The status line speaks of the levels as they stand, not of what floats over them.
     if (!figures.Fits()) over = figures.total - figures.budget;

@@ -13,6 +13,7 @@ class CellStatus;
 class LevelDocument;
 class MirkMap;
 class MirkOverview;
+class ProblemsView;
 class MirkSelWnd;
 class MirkTileset;
 class wxBoxSizer;
@@ -75,6 +76,7 @@ enum MirkId {
   kIdActualSize = 62,
   kIdShowGrid = 63,
   kIdShowHiddenTiles = 64,
+  kIdProblems = 65,  // View > Problems (ProblemsView)
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -116,6 +118,7 @@ class MirkFrame : public wxFrame {
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
+  ProblemsView& Problems() const { return *problems; }  // View > Problems and the findings' words
   ToolBox& Tools() const { return *toolBox; }
   FloatingPaste& Paste() const { return *paste; }
   // The View menu's zoom, grid and hidden tiles.
@@ -200,6 +203,7 @@ class MirkFrame : public wxFrame {
   std::unique_ptr<ViewOptions> viewOptions;
   std::unique_ptr<ViewKeys> viewKeys;
   std::unique_ptr<CellStatus> cellStatus;
+  std::unique_ptr<ProblemsView> problems;
 
   wxDECLARE_EVENT_TABLE();
 };
