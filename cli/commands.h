@@ -16,3 +16,4 @@ extern const Command kLevelCommand;    // level_command.cpp
 extern const Command kReplaceCommand;  // replace_command.cpp
 extern const Command kDemoCommand;     // demo_command.cpp
 extern const Command kPatchCommand;    // patch_command.cpp
+extern const Command kDiffCommand;     // diff_command.cpp

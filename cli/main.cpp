@@ -25,6 +25,7 @@ const Command* const kCommands[] = {
     &kReplaceCommand,
     &kDemoCommand,
     &kPatchCommand,
+    &kDiffCommand,
 };
 
 void PrintOverview(std::FILE* out) {
@@ -86,5 +87,5 @@ int main(int argc, char** argv) {
   }
   const int status = command->run(args);
   if (status == kExitUsage) std::fprintf(stderr, "\n%s", command->usage);
-  return Finish(status);
+  return Finish(status == kExitTrouble ? kExitUsage : status);
 }
