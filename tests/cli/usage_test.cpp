@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "replace", "demo", "patch"};
+const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "replace", "demo", "patch", "diff"};
 
 TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
   const ProgramRun help = RunMirk({"--help"});
