@@ -15,6 +15,7 @@
 #include "document/status_texts.h"
 #include "editor/cell_clipboard.h"
 #include "editor/cell_status.h"
+#include "editor/compare_view.h"
 #include "editor/floating_paste.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
@@ -312,6 +313,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   cellStatus = std::make_unique<CellStatus>(*this, *map, document);
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
 
+  compareView = std::make_unique<CompareView>(*this, *viewMenu, *map, document);
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -326,6 +328,7 @@ MirkFrame::~MirkFrame() {
   paste.reset();
   toolKeys.reset();
   toolBox.reset();  // before the map view goes with the other windows
+  compareView.reset();
 }
 
 void MirkFrame::OnDocumentChanged() {
@@ -337,6 +340,7 @@ void MirkFrame::OnDocumentChanged() {
   UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
   if (cellStatus) cellStatus->Update();
+  if (compareView) compareView->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -396,6 +400,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   tileset->Refresh(false);
   SetCurrentTile(0);
   toolBox->ForgetLevels();
+  compareView->RomLoaded();
   SetLevel(0, true);
 }
 
