@@ -17,3 +17,4 @@ extern const Command kReplaceCommand;  // replace_command.cpp
 extern const Command kDemoCommand;     // demo_command.cpp
 extern const Command kPatchCommand;    // patch_command.cpp
 extern const Command kCheckCommand;    // check_command.cpp
+extern const Command kDiffCommand;     // diff_command.cpp

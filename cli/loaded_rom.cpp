@@ -1,5 +1,6 @@
 #include "cli/loaded_rom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -79,6 +80,18 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
   }
   const std::string refusal = CheckOffsets(offsets);
   if (!refusal.empty()) return ReportFailure(romPath, refusal);
+  return kExitOk;
+}
+
+int OffsetsForImage(const ParsedArguments& parsed, const std::vector<uint8_t>& image, const std::string& name,
+                    RomOffsets* offsets) {
+  if (parsed.options.count("--preset") != 0 || parsed.options.count("--offsets") != 0) {
+    return OffsetsFromOptions(parsed, name, offsets);
+  }
+  const OffsetPreset* fitting =
+      PresetFitting(image.data(), std::min(image.size(), kLayoutHeaderBytes), static_cast<int64_t>(image.size()));
+  if (fitting == nullptr) return ReportFailure(name, kNoKnownLayout);
+  *offsets = fitting->offsets;
   return kExitOk;
 }
 

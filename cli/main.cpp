@@ -26,6 +26,7 @@ const Command* const kCommands[] = {
     &kDemoCommand,
     &kPatchCommand,
     &kCheckCommand,
+    &kDiffCommand,
 };
 
 void PrintOverview(std::FILE* out) {
@@ -87,5 +88,5 @@ int main(int argc, char** argv) {
   }
   const int status = command->run(args);
   if (status == kExitUsage) std::fprintf(stderr, "\n%s", command->usage);
-  return Finish(status);
+  return Finish(status == kExitTrouble ? kExitUsage : status);
 }

@@ -15,6 +15,7 @@
 #include "document/status_texts.h"
 #include "editor/cell_clipboard.h"
 #include "editor/cell_status.h"
+#include "editor/compare_view.h"
 #include "editor/floating_paste.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
@@ -314,6 +315,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
   problems = std::make_unique<ProblemsView>(*this, *viewMenu, document);
 
+  compareView = std::make_unique<CompareView>(*this, *viewMenu, *map, document);
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -328,6 +330,7 @@ MirkFrame::~MirkFrame() {
   paste.reset();
   toolKeys.reset();
   toolBox.reset();  // before the map view goes with the other windows
+  compareView.reset();
 }
 
 void MirkFrame::OnDocumentChanged() {
@@ -340,6 +343,7 @@ void MirkFrame::OnDocumentChanged() {
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
   if (cellStatus) cellStatus->Update();
   if (problems) problems->Follow();
+  if (compareView) compareView->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -399,6 +403,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   tileset->Refresh(false);
   SetCurrentTile(0);
   toolBox->ForgetLevels();
+  compareView->RomLoaded();
   SetLevel(0, true);
 }
 

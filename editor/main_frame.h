@@ -10,6 +10,7 @@
 #include "level/cell_edits.h"
 
 class CellStatus;
+class CompareView;
 class LevelDocument;
 class MirkMap;
 class MirkOverview;
@@ -77,6 +78,11 @@ enum MirkId {
   kIdShowGrid = 63,
   kIdShowHiddenTiles = 64,
   kIdProblems = 65,  // View > Problems (ProblemsView)
+  kIdCompareWithRom = 70,  // the View menu's comparison (CompareView): 70 to 74
+  kIdCompareWithPatch = 71,
+  kIdStopComparing = 72,
+  kIdNextDifference = 73,
+  kIdPreviousDifference = 74,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -123,6 +129,8 @@ class MirkFrame : public wxFrame {
   FloatingPaste& Paste() const { return *paste; }
   // The View menu's zoom, grid and hidden tiles.
   ViewOptions& Views() { return *viewOptions; }
+  // The View menu's comparison with another ROM or a patch.
+  CompareView& Comparison() const { return *compareView; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -204,6 +212,7 @@ class MirkFrame : public wxFrame {
   std::unique_ptr<ViewKeys> viewKeys;
   std::unique_ptr<CellStatus> cellStatus;
   std::unique_ptr<ProblemsView> problems;
+  std::unique_ptr<CompareView> compareView;
 
   wxDECLARE_EVENT_TABLE();
 };

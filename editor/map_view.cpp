@@ -299,6 +299,15 @@ void MirkMap::SetPreviewOutline(const CellRect& outline) {
 
 void MirkMap::DrawFrames(wxDC& dc) const {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  // Marked cells: a line as wide as a pixel of the level along the inside of each cell's edge.
+  dc.SetPen(wxPen(markColour, 1));
+  for (const CellPoint& cell : MarkedCells()) {
+    wxRect bounds = CellBounds(cell);
+    for (int i = 0; i < zoom; ++i) {
+      dc.DrawRectangle(bounds);
+      bounds.Deflate(1);
+    }
+  }
   if (!previewOutline.Empty()) {
     // A floating block's frame: solid, black outside white, apart from the selection's dashes.
     wxRect bounds = CellBounds(CellPoint{previewOutline.x, previewOutline.y});

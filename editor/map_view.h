@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
@@ -117,6 +119,11 @@ class MirkMap : public wxWindow {
   void ShowHiddenTiles(bool on);
   bool HiddenTilesShown() const { return hiddenShown; }
 
+  // Cells framed over the level, in `colour`: those `marks` gives for the level shown, asked at
+  // every paint (null: none). A comparison's changed cells.
+  void SetCellMarks(std::function<std::vector<CellPoint>(int level)> marks) { cellMarks = std::move(marks); }
+  void SetCellMarkColour(const wxColour& colour) { markColour = colour; }
+  std::vector<CellPoint> MarkedCells() const { return cellMarks ? cellMarks(level) : std::vector<CellPoint>(); }
   // For tests and screenshots: a copy of the back buffer, and whether a drag holds the mouse.
   wxImage BackBufferImage() const;
   bool IsDragging() const { return dragging != 0; }
@@ -168,6 +175,8 @@ class MirkMap : public wxWindow {
   std::function<void(const std::string&)> status;
   std::function<void()> selectionChanged;
   std::function<void()> cursorMoved;
+  std::function<std::vector<CellPoint>(int level)> cellMarks;
+  wxColour markColour;
   int zoom = 1;
   bool gridShown = false;
   bool hiddenShown = false;

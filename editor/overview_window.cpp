@@ -9,6 +9,7 @@
 
 #include "document/level_bit_counts.h"
 #include "document/level_document.h"
+#include "editor/compare_view.h"
 #include "editor/main_frame.h"
 #include "editor/warning_colour.h"
 #include "render/level_overview.h"
@@ -134,6 +135,13 @@ void MirkOverviewCanvas::OnPaint(wxPaintEvent&) {
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
       dc.DrawRectangle(wxRect(place).Inflate(kFrameWidth));
+    }
+    if (owner.Comparison().LevelDiffers(level)) {
+      // A level that differs from the one compared with: framed in the comparison's colour, around
+      // the mark of the level shown.
+      dc.SetPen(wxPen(owner.Comparison().FrameColour(), kFrameWidth));
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.DrawRectangle(wxRect(place).Inflate(2 * kFrameWidth));
     }
     dc.DrawBitmap(thumbnails[static_cast<std::size_t>(level)], place.GetTopLeft());
     dc.DrawText(labels[static_cast<std::size_t>(level)], place.GetLeft(), place.GetBottom() + 3);

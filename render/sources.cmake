@@ -1,5 +1,6 @@
 # The sources of mirk_render, one list for its library and the fuzz build (tests/fuzz/).
 set(MIRK_RENDER_SOURCES
+  cell_frames.cpp
   deflate_stream.cpp
   indexed_image.cpp
   level_overview.cpp
