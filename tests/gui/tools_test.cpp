@@ -465,22 +465,27 @@ TEST_F(ToolsTest, EveryWayOfPaintingAnEighthGroupSpriteSaysSo) {
   Keys({'R'});
   Drag({0, 9}, {5, 9});  // seven group sprites
   ASSERT_EQ(Document().Levels().Level(0).groupCount, 7);
+  Keys({'B'});
   struct Way {
     const char* name;
-    std::function<void(ToolsTest&)> paint;
+    std::function<void()> paint;
   };
   const Way ways[] = {
-      {"a pencil click", [](ToolsTest&) {
+      {"a pencil click", [] {
          Mouse(wxEVT_MOTION, {3, 12});  // the status line names the cell under the pointer
          Click({3, 12});
        }},
-      {"a pencil drag", [](ToolsTest&) { Drag({3, 12}, {5, 12}); }},
-      {"Space with the pencil", [](ToolsTest& test) { test.Keys({WXK_DOWN, WXK_SPACE}); }},
-      {"a rectangle", [](ToolsTest& test) { test.Keys({'R'}); Drag({3, 12}, {3, 12}); test.Keys({'B'}); }},
+      {"a pencil drag", [] { Drag({3, 12}, {5, 12}); }},
+      {"Space with the pencil", [this] { Keys({WXK_DOWN, WXK_SPACE}); }},
+      {"a rectangle", [this] {
+         Keys({'R'});
+         Drag({3, 12}, {3, 12});
+         Keys({'B'});
+       }},
   };
   for (const Way& way : ways) {
     Frame().ShowStatus("");
-    way.paint(*this);
+    way.paint();
     EXPECT_EQ(StatusText(), "Seven group sprites at most: the one placed last gave way") << way.name;
     EXPECT_EQ(Document().Levels().Level(0).groupCount, 7) << way.name;
     Undo();
