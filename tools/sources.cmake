@@ -1,4 +1,5 @@
-# The sources of mirk_tools, one list for its library and any other build that compiles them.
+# The sources of mirk_tools, one list for its library and any other build that compiles them;
+# none of them needs the operating system, so the page's WebAssembly build can take them all.
 set(MIRK_TOOLS_SOURCES
   fill_tool.cpp
   pencil_tool.cpp
