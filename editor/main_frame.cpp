@@ -17,6 +17,7 @@
 #include "editor/cell_status.h"
 #include "editor/compare_view.h"
 #include "editor/floating_paste.h"
+#include "editor/key_map.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
@@ -28,8 +29,6 @@
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
 #include "editor/tool_box.h"
-#include "editor/tool_keys.h"
-#include "editor/view_keys.h"
 #include "editor/view_options.h"
 #include "editor/warning_colour.h"
 
@@ -237,7 +236,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
   toolBox->AddTools(*toolBar);
   toolBar->Realize();
-  toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
+  keyMap = std::make_unique<KeyMap>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
   paste = std::make_unique<FloatingPaste>(*map, *toolBox);
@@ -310,7 +309,6 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
 
   viewOptions = std::make_unique<ViewOptions>(*this, *viewMenu, *map, *selWnd, *tileset, wxGetApp().Prefs());
   viewOptions->Restore();  // 1x until the preferences are read
-  viewKeys = std::make_unique<ViewKeys>(*this);
   cellStatus = std::make_unique<CellStatus>(*this, *map, document);
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
   problems = std::make_unique<ProblemsView>(*this, *viewMenu, document);
@@ -328,7 +326,7 @@ MirkFrame::~MirkFrame() {
   map->SetCursorListener(nullptr);
   map->CancelTool();  // a floating paste gives the view back to the chosen tool
   paste.reset();
-  toolKeys.reset();
+  keyMap.reset();
   toolBox.reset();  // before the map view goes with the other windows
   compareView.reset();
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "editor/map_tool.h"
+#include "tools/map_tool.h"
+#include "tools/tool_context.h"
 
-class MirkMap;
-
-// The fill (F): a click fills the 4-connected area of the kind shown under the pointer with the
+// The fill: a click fills the 4-connected area of the kind shown under the pointer with the
 // current kind, within the selection when there is one; one step "Fill".
 class FillTool : public MapTool {
  public:
-  explicit FillTool(MirkMap& map_) : map(map_) {}
+  explicit FillTool(ToolContext& context_) : context(context_) {}
 
   void Press(CellPoint cell, const ToolInput& input) override;
   void Move(CellPoint, const ToolInput&) override {}
@@ -17,5 +16,5 @@ class FillTool : public MapTool {
   bool Busy() const override { return false; }
 
  private:
-  MirkMap& map;
+  ToolContext& context;
 };

@@ -1,7 +1,4 @@
-#include "editor/pencil_tool.h"
-
-#include "document/level_document.h"
-#include "editor/map_view.h"
+#include "tools/pencil_tool.h"
 
 namespace {
 
@@ -9,19 +6,16 @@ const char kStepName[] = "Paint";
 
 }  // namespace
 
-bool PencilTool::HasLastPainted() const { return painted && lastPaintedLevel == map.Level(); }
+bool PencilTool::HasLastPainted() const { return painted && lastPaintedLevel == context.Level(); }
 
-CellPaints PencilTool::LineTo(CellPoint cell) const { return LinePaints(lastPainted, cell, map.Tile()); }
+CellPaints PencilTool::LineTo(CellPoint cell) const { return LinePaints(lastPainted, cell, context.Kind()); }
 
 void PencilTool::Press(CellPoint cell, const ToolInput& input) {
-  if (lineShown) {
-    lineShown = false;
-    map.ClearPreview();
-  }
-  map.Document().BeginStep(kStepName);
+  HideLine();
+  context.BeginStep(kStepName);
   stroking = true;
   last = cell;
-  Paint(input.shift && HasLastPainted() ? LineTo(cell) : LinePaints(cell, cell, map.Tile()));
+  Paint(input.shift && HasLastPainted() ? LineTo(cell) : LinePaints(cell, cell, context.Kind()));
 }
 
 void PencilTool::Move(CellPoint cell, const ToolInput& input) {
@@ -29,14 +23,13 @@ void PencilTool::Move(CellPoint cell, const ToolInput& input) {
     // Shift held over the level: the line a click would paint.
     if (input.shift && HasLastPainted() && !input.buttonHeld) {
       lineShown = true;
-      map.ShowPreview(LineTo(cell));
-    } else if (lineShown) {
-      lineShown = false;
-      map.ClearPreview();
+      context.ShowPreview(LineTo(cell));
+    } else {
+      HideLine();
     }
     return;
   }
-  CellPaints paints = LinePaints(last, cell, map.Tile());
+  CellPaints paints = LinePaints(last, cell, context.Kind());
   // The cell the pointer came from was painted when it was entered.
   if (!paints.empty() && paints.front().x == last.x && paints.front().y == last.y) paints.erase(paints.begin());
   last = cell;
@@ -47,24 +40,27 @@ void PencilTool::Release(CellPoint, const ToolInput&) { EndStroke(); }
 
 void PencilTool::Cancel() {
   EndStroke();
-  if (lineShown) {
-    lineShown = false;
-    map.ClearPreview();
-  }
+  HideLine();
+}
+
+void PencilTool::HideLine() {
+  if (!lineShown) return;
+  lineShown = false;
+  context.ClearPreview();
 }
 
 void PencilTool::Paint(const CellPaints& paints) {
   if (paints.empty()) return;
   // Undo, redo or a save in the middle of a drag ends its step; the rest of the drag is another.
-  if (!map.Document().InStep()) map.Document().BeginStep(kStepName);
-  map.Apply(paints, kStepName);
+  if (!context.InStep()) context.BeginStep(kStepName);
+  context.Apply(paints, kStepName);
   painted = true;
   lastPainted = CellPoint{paints.back().x, paints.back().y};
-  lastPaintedLevel = map.Level();
+  lastPaintedLevel = context.Level();
 }
 
 void PencilTool::EndStroke() {
   if (!stroking) return;
   stroking = false;
-  map.Document().EndStep();  // the stroke is one step
+  context.EndStep();  // the stroke is one step
 }

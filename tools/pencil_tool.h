@@ -1,17 +1,17 @@
 #pragma once
 
-#include "editor/map_tool.h"
+#include "tools/map_tool.h"
+#include "tools/tool_context.h"
 
-class MirkMap;
-
-// The pencil (B): paints the current kind into every cell of the straight path between two
-// pointer positions, so that a fast drag leaves no holes. A press, drag and release is one step,
+// The pencil: paints the current kind into every cell of the straight path between two pointer
+// positions, so that a fast drag leaves no holes. A press, drag and release is one step,
 // "Paint"; an undo, redo or save in the middle of a drag ends that step and the rest of the drag
-// is another. Shift+click paints a straight line from the last cell painted on the level shown;
-// while Shift is held the line floats under the pointer before the click.
+// is another. Shift+click (and Shift+Space or Shift+Enter at the keyboard cursor) paints a
+// straight line from the last cell painted on the level shown; while Shift is held the line
+// floats under the pointer before the click.
 class PencilTool : public MapTool {
  public:
-  explicit PencilTool(MirkMap& map_) : map(map_) {}
+  explicit PencilTool(ToolContext& context_) : context(context_) {}
 
   void Press(CellPoint cell, const ToolInput& input) override;
   void Move(CellPoint cell, const ToolInput& input) override;
@@ -25,8 +25,9 @@ class PencilTool : public MapTool {
   CellPaints LineTo(CellPoint cell) const;
   void Paint(const CellPaints& paints);
   void EndStroke();
+  void HideLine();
 
-  MirkMap& map;
+  ToolContext& context;
   bool stroking = false;
   CellPoint last;  // where the pointer was at the last press or move of the stroke
   bool painted = false;
