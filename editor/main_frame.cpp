@@ -26,7 +26,6 @@
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
-#include "editor/tool_bar_arrow.h"
 #include "editor/tool_box.h"
 #include "editor/tool_keys.h"
 #include "editor/view_keys.h"
@@ -141,7 +140,6 @@ void MirkFrame::BuildTools() {
   menus->Bar().Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
   wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
   toolBox->AddTools(*toolBar);
-  RemoveOverflowArrow(*toolBar);
   toolBar->Realize();
   toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev googletest libpng-dev zlib1g-dev libx11-dev
+packages=(cmake make g++ pkg-config libwxgtk3.2-dev libgtest-dev googletest libpng-dev zlib1g-dev libx11-dev
           xvfb xauth clang libclang-rt-14-dev cc65 fceux libpugixml-dev tiled nettle-dev lua5.1
           dpkg-dev scdoc man-db lintian appstream desktop-file-utils bash-completion x11-utils)
 

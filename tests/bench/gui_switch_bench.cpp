@@ -288,7 +288,6 @@ int main(int argc, char** argv) {
   const ScratchFolder folder;
   WriteGeneratedRom(folder.path());
   BenchPeakMemory(argv[0], folder.path());
-  if (getenv("MIRK_MEMORY_ONLY")) return 0;
   BenchStartUp(argv[0], folder.path());
   int toolkitArgc = 1;
   BenchLevelSwitch(toolkitArgc, argv, folder.path());
