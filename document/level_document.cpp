@@ -103,15 +103,6 @@ LevelRecord& LevelDocument::EditLevel(int level) {
   return levels->Level(level);
 }
 
-void LevelDocument::PaintCell(int level, int x, int y, int kind, int* oldX, int* oldY) {
-  if (!open || level < 0 || level >= kLevelCount) return;
-  BeginStep("Paint");
-  Touch(level);
-  levels->SetCell(level, x, y, kind, oldX, oldY);
-  EndStep();
-  if (InStep()) Changed();  // within a stroke too: the budget line follows every cell
-}
-
 void LevelDocument::SetLevelRecord(int level, const LevelRecord& record) {
   if (!open || level < 0 || level >= kLevelCount) return;
   BeginStep("Edit Level");

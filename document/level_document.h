@@ -82,9 +82,6 @@ class LevelDocument {
   // A record to change within the step under way (one is begun, "Edit Level", if none is).
   LevelRecord& EditLevel(int level);
 
-  // Paints by the editing rules of the level set; outside a step the cell is a "Paint" step of
-  // its own. oldX and oldY as LevelSet::SetCell reports them.
-  void PaintCell(int level, int x, int y, int kind, int* oldX, int* oldY);
   // Makes level `level` hold `record`, as painting does: outside a step an "Edit Level" step of
   // its own; within a step the listener hears of it at once, as of a painted cell.
   void SetLevelRecord(int level, const LevelRecord& record);

@@ -18,12 +18,14 @@
 #include "editor/compare_view.h"
 #include "editor/floating_paste.h"
 #include "editor/key_map.h"
+#include "editor/level_operations.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
 #include "editor/path_display.h"
 #include "editor/problems_view.h"
+#include "editor/patch_maker.h"
 #include "editor/replace_kind_dlg.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
@@ -38,109 +40,9 @@ constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOS
 constexpr int kSliderPage = 5;
 const char kTitle[] = "Mirk Toller";
 
-wxMenu* BuildFileMenu(wxMenu* recentMenu) {
-  auto* menu = new wxMenu(wxEmptyString, 0);
-  menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdRecentFiles, "Recent &Files", recentMenu);
-  menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdCreatePatch, L"Create &Patch\u2026\tCtrl+P", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdCalculateBits, "&Calculate Bits Used\tCtrl+C", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdAbout, "&About\tCtrl+A", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdExit, "E&xit\tCtrl+X", wxEmptyString, wxITEM_NORMAL);
-  return menu;
-}
-
-// Undo and Redo start disabled; their labels name the step they would undo or redo.
-wxMenu* BuildEditMenu() {
-  auto* menu = new wxMenu(wxEmptyString, 0);
-  menu->Append(kIdUndo, "&Undo\tCtrl+Z", wxEmptyString, wxITEM_NORMAL);
-  wxMenuItem* redo = menu->Append(kIdRedo, "&Redo\tCtrl+Y", wxEmptyString, wxITEM_NORMAL);
-  redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', kIdRedo));
-  menu->Enable(kIdUndo, false);
-  menu->Enable(kIdRedo, false);
-  // Ctrl+X, Ctrl+C and Ctrl+V are Exit, Calculate Bits Used and Import All Levels: the clipboard
-  // takes the keys that programs use where Ctrl+C is taken, and the older ones beside them.
-  menu->AppendSeparator();
-  wxMenuItem* cut = menu->Append(kIdCut, "Cu&t\tCtrl+Shift+X", wxEmptyString, wxITEM_NORMAL);
-  cut->AddExtraAccel(wxAcceleratorEntry(wxACCEL_SHIFT, WXK_DELETE, kIdCut));
-  wxMenuItem* copy = menu->Append(kIdCopy, "&Copy\tCtrl+Shift+C", wxEmptyString, wxITEM_NORMAL);
-  copy->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT, kIdCopy));
-  wxMenuItem* paste = menu->Append(kIdPaste, "&Paste\tCtrl+Shift+V", wxEmptyString, wxITEM_NORMAL);
-  paste->AddExtraAccel(wxAcceleratorEntry(wxACCEL_SHIFT, WXK_INSERT, kIdPaste));
-  menu->AppendSeparator();
-  menu->Append(kIdReplaceKind, L"Replace &Kind\u2026\tCtrl+H", wxEmptyString, wxITEM_NORMAL);
-  return menu;
-}
-
 // "+37 bits", "-12 bits": the change a preview would make.
 std::string BitChangeText(int64_t change) {
   return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
-}
-
-// "&Undo Paint\tCtrl+Z", or "&Undo\tCtrl+Z" when there is nothing to undo.
-wxString EditLabel(const char* verb, const std::string& step, const char* accelerator) {
-  wxString label = verb;
-  if (!step.empty()) label += " " + wxString::FromUTF8(step);
-  return label + "\t" + accelerator;
-}
-
-void EnableItem(wxMenu* menu, int id, bool enabled) {
-  if (menu->IsEnabled(id) != enabled) menu->Enable(id, enabled);
-}
-
-void UpdateEditItem(wxMenu* menu, int id, const wxString& label, bool enabled) {
-  if (menu->GetLabel(id) != label) menu->SetLabel(id, label);
-  EnableItem(menu, id, enabled);
-}
-
-wxMenu* BuildViewMenu() {
-  auto* menu = new wxMenu(wxEmptyString, 0);
-  menu->Append(kIdAllLevels, "&All Levels\tCtrl+L", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  wxMenuItem* zoomIn = menu->Append(kIdZoomIn, "Zoom &In\tCtrl++", wxEmptyString, wxITEM_NORMAL);
-  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '=', kIdZoomIn));
-  zoomIn->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_ADD, kIdZoomIn));
-  wxMenuItem* zoomOut = menu->Append(kIdZoomOut, "Zoom &Out\tCtrl+-", wxEmptyString, wxITEM_NORMAL);
-  zoomOut->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, kIdZoomOut));
-  menu->Append(kIdActualSize, "Actual &Size\tCtrl+0", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdShowGrid, "Show &Grid\tCtrl+G", wxEmptyString, wxITEM_CHECK);
-  menu->Append(kIdShowHiddenTiles, "Show &Hidden Tiles\tCtrl+J", wxEmptyString, wxITEM_CHECK);
-  return menu;
-}
-
-wxMenu* BuildLevelMenu() {
-  auto* menu = new wxMenu(wxEmptyString, 0);
-  menu->Append(kIdImportLevel, "&Import Level\tCtrl+I", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdExportLevel, "&Export Level\tCtrl+E", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdImportAllLevels, "&Import All Levels\tCtrl+V", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdExportAllLevels, "&Export All Levels\tCtrl+B", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdImportFromTiled, L"Import from &Tiled\u2026", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdExportToTiled, L"Export t&o Tiled\u2026", wxEmptyString, wxITEM_NORMAL);
-  menu->AppendSeparator();
-  menu->Append(kIdCopyLevel, L"&Copy Level To\u2026", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdSwapLevels, L"S&wap With\u2026", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdMoveLevel, L"&Move To\u2026", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdClearLevel, "C&lear Level", wxEmptyString, wxITEM_NORMAL);
-  return menu;
-}
-
-wxMenu* BuildOptionsMenu() {
-  auto* menu = new wxMenu(wxEmptyString, 0);
-  menu->Append(kIdSaveTestLevelNumber, "&Save Test Level Number\tCtrl+T", wxEmptyString, wxITEM_CHECK);
-  menu->AppendSeparator();
-  menu->Append(kIdOffsetDlgAtStart, "&Offset Dlg At Start\tCtrl+D", wxEmptyString, wxITEM_CHECK);
-  menu->AppendSeparator();
-  menu->Append(kIdSelectEmulator, "&Select Emulator\tCtrl+R", wxEmptyString, wxITEM_NORMAL);
-  menu->Append(kIdReuseEmulator, "Re&use Running Emulator", wxEmptyString, wxITEM_CHECK);
-  menu->AppendSeparator();
-  menu->Append(kIdKeepBackups, "&Keep Backups", wxEmptyString, wxITEM_CHECK);
-  return menu;
 }
 
 }  // namespace
@@ -197,21 +99,20 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
       document(document_),
       tiles(tiles_),
       levelCount(kLevelCount) {
-  optionsMenu = BuildOptionsMenu();
-  editMenu = BuildEditMenu();
-  recentMenu = new wxMenu(wxEmptyString, 0);
-  wxMenu* viewMenu = BuildViewMenu();
-  auto* menuBar = new wxMenuBar();
-  menuBar->Append(BuildFileMenu(recentMenu), "&File");
-  menuBar->Append(editMenu, "&Edit");
-  menuBar->Append(viewMenu, "&View");
-  menuBar->Append(BuildLevelMenu(), "&Level");
-  menuBar->Append(optionsMenu, "&Options");
-  SetMenuBar(menuBar);
+  BuildMenus();
+  BuildControls();
+  BuildTools();
+  SetTitle(kTitle);
+  CreateStatusBar(1);  // what the last Test did in the emulator, among others
+  LayOut();
+  SetStartState();
+  ConnectFeatures();
+}
 
+void MirkFrame::BuildMenus() { menus = std::make_unique<MainMenus>(*this); }
+
+void MirkFrame::BuildControls() {
   panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-
-  // Created in keyboard tab order.
   fileCaption = new wxStaticText(panel, wxID_ANY, "Editing File:", wxDefaultPosition, wxDefaultSize, 0);
   fileNameText = new wxStaticText(panel, wxID_ANY, "No File Loaded", wxDefaultPosition, wxDefaultSize, 0);
   levelText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -231,8 +132,14 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   tileDivider = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(1, 30), wxLI_VERTICAL);
   lowerLine = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxSize(30, 1), wxLI_HORIZONTAL);
   tileset = new MirkTileset(panel, wxID_ANY, wxSize(324, 36), document, tiles);
+  budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+  // One line high also while empty, so that the window's size never depends on the text.
+  budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
+}
+
+void MirkFrame::BuildTools() {
   toolBox = std::make_unique<ToolBox>(*this, *map);
-  menuBar->Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
+  menus->Bar().Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
   wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
   toolBox->AddTools(*toolBar);
   toolBar->Realize();
@@ -241,13 +148,9 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
   paste = std::make_unique<FloatingPaste>(*map, *toolBox);
   map->SetSelectionListener([this] { UpdateClipboardItems(); });
-  budgetText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-  // One line high also while empty, so that the window's size never depends on the text.
-  budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
+}
 
-  SetTitle(kTitle);
-  CreateStatusBar(1);  // what the last Test did in the emulator, among others
-
+void MirkFrame::LayOut() {
   auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
   buttonColumn->Add(levelUpButton, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
   buttonColumn->Add(levelDownButton, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
@@ -290,7 +193,9 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   SetSizer(frameSizer);
   frameSizer->Fit(this);
   Layout();
+}
 
+void MirkFrame::SetStartState() {
   levelSlider->SetRange(0, kLevelCount - 1);
   levelSlider->SetPageSize(kSliderPage);
   levelSlider->SetValue(0);
@@ -300,20 +205,23 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   levelUpButton->Enable(false);
   saveButton->Enable(false);
   testButton->Enable(false);
-  menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
-  menuBar->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
+  menus->Enable(kIdCreatePatch, false);  // made from the loaded ROM
+  menus->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
 
   SetIcon(wxIcon(mirk_icon_xpm));
   DragAcceptFiles(true);  // a ROM dropped on the window is loaded
   ShowRecentFiles({});
+}
 
-  viewOptions = std::make_unique<ViewOptions>(*this, *viewMenu, *map, *selWnd, *tileset, wxGetApp().Prefs());
+void MirkFrame::ConnectFeatures() {
+  viewOptions = std::make_unique<ViewOptions>(*this, menus->View(), *map, *selWnd, *tileset, wxGetApp().Prefs());
   viewOptions->Restore();  // 1x until the preferences are read
   cellStatus = std::make_unique<CellStatus>(*this, *map, document);
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
-  problems = std::make_unique<ProblemsView>(*this, *viewMenu, document);
+  problems = std::make_unique<ProblemsView>(*this, menus->View(), document);
+  levelOperations = std::make_unique<LevelOperations>(document, *this);
 
-  compareView = std::make_unique<CompareView>(*this, *viewMenu, *map, document);
+  compareView = std::make_unique<CompareView>(*this, menus->View(), *map, document);
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -334,8 +242,7 @@ MirkFrame::~MirkFrame() {
 void MirkFrame::OnDocumentChanged() {
   const wxString title = document.IsModified() ? wxString("*") + kTitle : wxString(kTitle);
   if (GetTitle() != title) SetTitle(title);
-  UpdateEditItem(editMenu, kIdUndo, EditLabel("&Undo", document.UndoName(), "Ctrl+Z"), document.CanUndo());
-  UpdateEditItem(editMenu, kIdRedo, EditLabel("&Redo", document.RedoName(), "Ctrl+Y"), document.CanRedo());
+  menus->ShowUndoRedo(document.UndoName(), document.CanUndo(), document.RedoName(), document.CanRedo());
   ShowBudget();
   UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
@@ -394,8 +301,8 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   levelDownButton->Enable(true);
   levelUpButton->Enable(true);
   saveButton->Enable(true);
-  GetMenuBar()->Enable(kIdCreatePatch, true);
-  GetMenuBar()->Enable(kIdAllLevels, true);
+  menus->Enable(kIdCreatePatch, true);
+  menus->Enable(kIdAllLevels, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
   tileset->Refresh(false);
@@ -415,25 +322,15 @@ void MirkFrame::RefreshMap() { map->SetLevel(currentLevel); }
 
 void MirkFrame::EnableTest() { testButton->Enable(true); }
 
-void MirkFrame::CheckSaveTestLevelNumber(bool on) { optionsMenu->Check(kIdSaveTestLevelNumber, on); }
+void MirkFrame::CheckSaveTestLevelNumber(bool on) { menus->Check(kIdSaveTestLevelNumber, on); }
 
-void MirkFrame::CheckOffsetDlgAtStart(bool on) { optionsMenu->Check(kIdOffsetDlgAtStart, on); }
+void MirkFrame::CheckOffsetDlgAtStart(bool on) { menus->Check(kIdOffsetDlgAtStart, on); }
 
-void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, on); }
+void MirkFrame::CheckKeepBackups(bool on) { menus->Check(kIdKeepBackups, on); }
 
-void MirkFrame::CheckReuseEmulator(bool on) { optionsMenu->Check(kIdReuseEmulator, on); }
+void MirkFrame::CheckReuseEmulator(bool on) { menus->Check(kIdReuseEmulator, on); }
 
 void MirkFrame::ShowStatus(const wxString& text) { SetStatusText(text); }
-
-void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
-  while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
-  for (std::size_t i = 0; i < paths.size() && i < 8; ++i) {
-    wxString label = PathForMenu(paths[i]);
-    label.Replace("&", "&&");  // an "&" in a path is no mnemonic
-    recentMenu->Append(wxID_FILE1 + static_cast<int>(i), wxString::Format("&%d %s", static_cast<int>(i + 1), label));
-  }
-  GetMenuBar()->Enable(kIdRecentFiles, !paths.empty());
-}
 
 void MirkFrame::OnClose(wxCloseEvent& event) {
   wxGetApp().SavePrefs();  // also when the close is refused afterwards
@@ -485,23 +382,25 @@ void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
 void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
-  wxGetApp().Prefs().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
+  wxGetApp().Prefs().SetSaveTestLevelNumber(menus->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleOffsetDlgAtStart(wxCommandEvent&) {
-  wxGetApp().Prefs().SetOffsetDlgAtStart(optionsMenu->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
+  wxGetApp().Prefs().SetOffsetDlgAtStart(menus->IsChecked(kIdOffsetDlgAtStart) ? 1 : 0);
 }
 
 void MirkFrame::OnSelectEmulator(wxCommandEvent&) { wxGetApp().SelectEmulator(); }
 
-void MirkFrame::OnCreatePatch(wxCommandEvent&) { wxGetApp().Patches().Create(); }
+void MirkFrame::OnCreatePatch(wxCommandEvent&) {
+  PatchMaker(document, *this, [] { return wxGetApp().AskSaveChanges(); }).Create();
+}
 
 void MirkFrame::OnToggleKeepBackups(wxCommandEvent&) {
-  wxGetApp().Prefs().SetKeepBackups(optionsMenu->IsChecked(kIdKeepBackups) ? 1 : 0);
+  wxGetApp().Prefs().SetKeepBackups(menus->IsChecked(kIdKeepBackups) ? 1 : 0);
 }
 
 void MirkFrame::OnToggleReuseEmulator(wxCommandEvent&) {
-  wxGetApp().Prefs().SetReuseEmulator(optionsMenu->IsChecked(kIdReuseEmulator) ? 1 : 0);
+  wxGetApp().Prefs().SetReuseEmulator(menus->IsChecked(kIdReuseEmulator) ? 1 : 0);
 }
 
 void MirkFrame::OnLevelDown(wxCommandEvent&) { SetLevel(currentLevel - 1, false); }
@@ -528,9 +427,7 @@ void MirkFrame::OnRedo(wxCommandEvent&) {
 
 void MirkFrame::UpdateClipboardItems() {
   const bool selected = document.IsOpen() && Selection().has_value();
-  EnableItem(editMenu, kIdCut, selected);
-  EnableItem(editMenu, kIdCopy, selected);
-  EnableItem(editMenu, kIdPaste, document.IsOpen());
+  menus->EnableClipboard(selected, document.IsOpen());
 }
 
 std::optional<CellRect> MirkFrame::Selection() const {
@@ -567,7 +464,7 @@ void MirkFrame::OnReplaceKind(wxCommandEvent&) {
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {
   static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move,
                                            LevelOpKind::Clear};  // in id order
-  wxGetApp().LevelOps().Apply(kKinds[event.GetId() - kIdCopyLevel]);
+  levelOperations->Apply(kKinds[event.GetId() - kIdCopyLevel]);
 }
 
 void MirkFrame::OnAllLevels(wxCommandEvent&) {

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+#include "editor/main_menus.h"
 #include "level/cell_edits.h"
 
 class CellStatus;
@@ -23,7 +24,6 @@ class wxCloseEvent;
 class wxActivateEvent;
 class wxCommandEvent;
 class wxDropFilesEvent;
-class wxMenu;
 class wxPanel;
 class wxScrollEvent;
 class wxSlider;
@@ -31,67 +31,17 @@ class wxStaticLine;
 class wxStaticText;
 class TileSheet;
 class FloatingPaste;
+class LevelOperations;
 class ToolBox;
 class KeyMap;
 class ViewOptions;
 
-// Menu item and control ids of the main window.
-enum MirkId {
-  kIdLoadFile = 1,
-  kIdSaveFile = 2,
-  kIdCalculateBits = 3,
-  kIdExit = 4,
-  kIdImportLevel = 5,
-  kIdExportLevel = 6,
-  kIdImportAllLevels = 7,
-  kIdExportAllLevels = 8,
-  kIdSaveTestLevelNumber = 9,
-  kIdOffsetDlgAtStart = 10,
-  kIdSelectEmulator = 11,
-  kIdAbout = 12,
-  kIdUndo = 13,
-  kIdRedo = 14,
-  kIdCreatePatch = 20,
-  kIdKeepBackups = 21,
-  kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
-  kIdCopyLevel = 31,
-  kIdSwapLevels = 32,
-  kIdMoveLevel = 33,
-  kIdClearLevel = 34,
-  kIdAllLevels = 35,
-  kIdImportFromTiled = 36,
-  kIdExportToTiled = 37,
-  kIdReuseEmulator = 38,
-  kIdSelectAll = 44,
-  kIdCut = 50,
-  kIdCopy = 51,
-  kIdPaste = 52,
-  kIdReplaceKind = 53,
-  kIdZoomIn = 60,  // the View menu's zoom, grid and hidden tiles: 60 to 69
-  kIdZoomOut = 61,
-  kIdActualSize = 62,
-  kIdShowGrid = 63,
-  kIdShowHiddenTiles = 64,
-  kIdProblems = 65,  // View > Problems (ProblemsView)
-  kIdCompareWithRom = 70,  // the View menu's comparison (CompareView): 70 to 74
-  kIdCompareWithPatch = 71,
-  kIdStopComparing = 72,
-  kIdNextDifference = 73,
-  kIdPreviousDifference = 74,
-  kIdToolFirst = 100,  // the Tools menu and tool bar: one id per row of ToolSpecs(), in its order
-  kIdToolLast = 199,
-  kIdLevelDown = 6999,
-  kIdLevelSlider = 7000,
-  kIdLevelUp = 7001,
-  kIdSave = 7002,
-  kIdTest = 7003,
-};
-
 // The editor's only top-level window: menus, level navigation, Save and Test, the texts that
 // tell what is loaded, the bit budget line, and the map view, current-tile view and tile picker.
-// Every command but Exit, Undo, Redo and the level navigation forwards to the application
-// object. The window shows the document it is given and follows its changes: the budget line,
-// the Undo and Redo items and the unsaved mark in the title.
+// Commands on the ROM and the preferences forward to the application object; those that work
+// on the level shown (the edits, the level operations, Tiled, the views) are the window's own
+// and use the features it owns. The window shows the document it is given and follows its
+// changes: the budget line, the Undo and Redo items and the unsaved mark in the title.
 class MirkFrame : public wxFrame {
  public:
   // The window always gets its fixed style (no resize border, no maximise box) and the title
@@ -112,7 +62,7 @@ class MirkFrame : public wxFrame {
   // Puts `text` into the status line under the window.
   void ShowStatus(const wxString& text);
   // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
-  void ShowRecentFiles(const std::vector<wxString>& paths);
+  void ShowRecentFiles(const std::vector<wxString>& paths) { menus->ShowRecentFiles(paths); }
   int CurrentLevel() const { return currentLevel; }
 
   // The views, for the application's tests and screenshots.
@@ -130,6 +80,18 @@ class MirkFrame : public wxFrame {
   CompareView& Comparison() const { return *compareView; }
 
  private:
+  // The steps of building the window, in the order the constructor takes them.
+  void BuildMenus();
+  // The panel and its controls, created in keyboard tab order, and the budget line.
+  void BuildControls();
+  // The map view's tools: the Tools menu, the tool bar, their keys and the floating paste.
+  void BuildTools();
+  void LayOut();
+  // No ROM yet: the level controls and what needs a ROM disabled, the icon, dropped files.
+  void SetStartState();
+  // The frame's own features and the listeners that keep the window up to date.
+  void ConnectFeatures();
+
   void OnClose(wxCloseEvent& event);
   void OnLoadFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
@@ -177,9 +139,7 @@ class MirkFrame : public wxFrame {
 
   LevelDocument& document;
   const TileSheet& tiles;
-  wxMenu* optionsMenu;
-  wxMenu* editMenu;
-  wxMenu* recentMenu;
+  std::unique_ptr<MainMenus> menus;
   wxStaticText* fileCaption;
   wxStaticText* fileNameText;
   wxStaticText* levelText;
@@ -209,6 +169,7 @@ class MirkFrame : public wxFrame {
   std::unique_ptr<CellStatus> cellStatus;
   std::unique_ptr<ProblemsView> problems;
   std::unique_ptr<CompareView> compareView;
+  std::unique_ptr<LevelOperations> levelOperations;  // Level > Copy, Swap, Move and Clear
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -49,13 +51,16 @@ void MirkApp::StartEditor() {
                         wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   frame->Show(true);
   SetTopWindow(frame);
-  recentFiles = std::make_unique<RecentFiles>(prefs, *frame);
-  romWatch = std::make_unique<RomWatch>(
-      document, *frame, [this](const wxString& path, const RomOffsets& offsets, std::string* fault) {
-        return OpenRomWithOffsets(path, offsets, fault);
-      });
-  levelOperations = std::make_unique<LevelOperations>(document, *frame);
-  patchMaker = std::make_unique<PatchMaker>(document, *frame, [this] { return AskSaveChanges(); });
+  recentFiles = std::make_unique<RecentFiles>(
+      prefs, *frame, [this](const std::vector<wxString>& paths) { frame->ShowRecentFiles(paths); });
+  RomWatch::Window window;
+  window.parent = frame;
+  window.shownLevel = [this] { return frame->CurrentLevel(); };
+  window.showLevel = [this](int level) { frame->SetLevel(level, true); };
+  window.open = [this](const wxString& path, const RomOffsets& offsets, std::string* fault) {
+    return OpenRomWithOffsets(path, offsets, fault);
+  };
+  romWatch = std::make_unique<RomWatch>(document, std::move(window));
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);
@@ -78,7 +83,6 @@ void MirkApp::ResetState() {
   romBackups.Clear();
   emulatorBridge.Reset();
   tiles.Clear();
-  offsetsFound = 0;
   prefsFileName = "MirkToller.cfg";
   offsetsFileName = "LevelsOffsets.cfg";
 }
@@ -116,8 +120,8 @@ int MirkApp::OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets,
   return 0;
 }
 
-void MirkApp::LoadOffsets(const wxString& romPath, RomOffsets& offsets) {
-  if (OffsetsStore(ConfigFilePath(offsetsFileName)).Load(romPath, &offsets)) offsetsFound = 1;
+bool MirkApp::LoadOffsets(const wxString& romPath, RomOffsets& offsets) {
+  return OffsetsStore(ConfigFilePath(offsetsFileName)).Load(romPath, &offsets);
 }
 
 void MirkApp::SaveOffsets(const wxString& romPath, const RomOffsets& offsets) {

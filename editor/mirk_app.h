@@ -10,8 +10,6 @@
 
 #include "document/level_document.h"
 #include "editor/emulator_bridge.h"
-#include "editor/level_operations.h"
-#include "editor/patch_maker.h"
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
 #include "editor/rom_backups.h"
@@ -23,12 +21,12 @@ class MirkFrame;
 
 // The editor's application object: the app-wide services (preferences, the offsets store, the
 // tile sheet) and the document of the open ROM, which it owns for its whole life, and the
-// operations the editor is known by. Each feature of its own is a small object that it owns and
-// hands out by reference: the emulator bridge and the backups for its whole life, the recent
-// files, the watch on the ROM on disk, the patch maker and the level operations made with the
-// main window. The windows get the document and the tile sheet by reference; their commands
-// reach the operations and the features through wxGetApp(). It reaches the windows only through
-// MirkFrame's operations.
+// operations the editor is known by. It owns the features that span or outlive the windows, each
+// a small object it hands out by reference: the emulator bridge and the backups for its whole
+// life, the recent files and the watch on the ROM on disk made with the main window, which they
+// reach only through the callbacks they are given. The windows get the document and the tile
+// sheet by reference; their commands reach the operations and the features through wxGetApp().
+// It reaches the windows only through MirkFrame's operations.
 //
 // Operations that can fail or be cancelled return 0 when the work was done (or there was nothing
 // to do) and 1 when it failed or the user cancelled; failures are told in message boxes.
@@ -56,10 +54,6 @@ class MirkApp : public wxApp {
   RecentFiles& Recent() { return *recentFiles; }
   // The ROM changed on disk or gone; made with the main window by StartEditor.
   RomWatch& Watch() { return *romWatch; }
-  // File > Create Patch; made with the main window by StartEditor.
-  PatchMaker& Patches() { return *patchMaker; }
-  // Level > Copy, Swap, Move and Clear; made with the main window by StartEditor.
-  LevelOperations& LevelOps() { return *levelOperations; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -76,9 +70,9 @@ class MirkApp : public wxApp {
   int OpenRomWithOffsets(const wxString& path, const RomOffsets& offsets, std::string* error = nullptr);
 
   // --- ROM offsets store (offsets_store.cpp keeps the file; these use it) ---
-  void LoadOffsets(const wxString& romPath, RomOffsets& offsets);
+  // False when the store does not know the ROM's file name (`offsets` then stays as it was).
+  bool LoadOffsets(const wxString& romPath, RomOffsets& offsets);
   void SaveOffsets(const wxString& romPath, const RomOffsets& offsets);
-  bool OffsetsFound() const { return offsetsFound != 0; }
 
   // --- ROM loading (rom_loading.cpp) ---
   int LoadRom();
@@ -120,9 +114,6 @@ class MirkApp : public wxApp {
   TileSheet tiles;
   std::unique_ptr<RecentFiles> recentFiles;
   std::unique_ptr<RomWatch> romWatch;
-  std::unique_ptr<PatchMaker> patchMaker;
-  std::unique_ptr<LevelOperations> levelOperations;
-  int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
 };

@@ -7,11 +7,10 @@
 
 #include "core/file_io.h"
 #include "editor/file_system_path.h"
-#include "editor/main_frame.h"
 #include "editor/path_display.h"
 #include "editor/preferences.h"
 
-void RecentFiles::Show() { frame.ShowRecentFiles(prefs.recentFiles); }
+void RecentFiles::Show() { showList(prefs.recentFiles); }
 
 void RecentFiles::Add(const wxString& path) {
   prefs.AddRecentFile(path);
@@ -28,7 +27,7 @@ wxString RecentFiles::PathToLoad(std::size_t index) {
                                             : "cannot be opened: " + wxString::FromUTF8(notAFile);
   const int answer = wxMessageBox(
       wxString::Format("The ROM \"%s\" %s.\nRemove it from the recent files?", PathForBox(path), problem),
-      "Recent Files", wxYES_NO | wxICON_QUESTION, &frame);
+      "Recent Files", wxYES_NO | wxICON_QUESTION, &parent);
   if (answer == wxYES) {
     prefs.RemoveRecentFile(path);
     Show();

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <wx/string.h>
 
-class MirkFrame;
+class wxWindow;
 struct Preferences;
 
 // File > Recent Files: the ROMs last loaded, kept in the preferences and listed in the main
 // window's submenu, the latest first.
 class RecentFiles {
  public:
-  RecentFiles(Preferences& prefs_, MirkFrame& frame_) : prefs(prefs_), frame(frame_) {}
+  // Lists the paths in the submenu, the latest first.
+  using ShowList = std::function<void(const std::vector<wxString>& paths)>;
+
+  // The question about a file that is gone has `parent` as its parent.
+  RecentFiles(Preferences& prefs_, wxWindow& parent_, ShowList showList_)
+      : prefs(prefs_), parent(parent_), showList(std::move(showList_)) {}
 
   // Lists the recent files in the submenu.
   void Show();
@@ -23,5 +31,6 @@ class RecentFiles {
 
  private:
   Preferences& prefs;
-  MirkFrame& frame;
+  wxWindow& parent;
+  ShowList showList;
 };

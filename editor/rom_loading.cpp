@@ -38,15 +38,14 @@ int MirkApp::LoadRomFile(const wxString& path) {
   }
 
   OffsetDlg dialog(frame, wxID_ANY, "File Offsets");
-  offsetsFound = 0;
-  LoadOffsets(path, dialog.offsets);
-  if (offsetsFound == 0) {
+  const bool known = LoadOffsets(path, dialog.offsets);
+  if (!known) {
     // A ROM not seen before starts from the layout its header and size fit; any other file from
     // "Original".
     std::string unread;
     if (const OffsetPreset* fitting = PresetOfFile(FileSystemPath(path), &unread)) dialog.offsets = fitting->offsets;
   }
-  bool showDialog = prefs.offsetDlgAtStart != 0 || offsetsFound == 0;
+  bool showDialog = prefs.offsetDlgAtStart != 0 || !known;
   for (;;) {
     if (showDialog && dialog.ShowModal() != wxID_OK) return 1;
     // Offsets from a hand-edited offsets file, or a level number the dialog kept, may be

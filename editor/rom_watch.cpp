@@ -7,7 +7,6 @@
 #include "document/level_document.h"
 #include "editor/error_boxes.h"
 #include "editor/file_system_path.h"
-#include "editor/main_frame.h"
 #include "editor/path_display.h"
 
 namespace {
@@ -25,19 +24,19 @@ void RomWatch::CheckOnDisk() {
   asking = true;
   const int answer = wxMessageBox(
       wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", PathForBox(path)),
-      kCaption, wxYES_NO | wxICON_QUESTION, &frame);
+      kCaption, wxYES_NO | wxICON_QUESTION, window.parent);
   asking = false;
   if (answer != wxYES) {
     document.AcceptDiskState();  // the levels shown stay; not asked again about this change
     return;
   }
-  const int shown = frame.CurrentLevel();
+  const int shown = window.shownLevel();
   std::string fault;
-  if (open(path, document.Offsets(), &fault) != 0) {
-    ShowRomReadError(path, fault, &frame);
+  if (window.open(path, document.Offsets(), &fault) != 0) {
+    ShowRomReadError(path, fault, window.parent);
     return;
   }
-  frame.SetLevel(shown, true);
+  window.showLevel(shown);
 }
 
 int RomWatch::ConfirmSaveOverChanged() {
@@ -50,7 +49,7 @@ int RomWatch::ConfirmSaveOverChanged() {
                                   "All Levels keeps them as level files; with the ROM back in its "
                                   "place, Save writes them into it.",
                                   PathForBox(path)),
-                 "Cannot Save", wxOK | wxICON_ERROR, &frame);
+                 "Cannot Save", wxOK | wxICON_ERROR, window.parent);
     return 1;
   }
   if (!document.ChangedOnDisk()) return 0;
@@ -59,7 +58,7 @@ int RomWatch::ConfirmSaveOverChanged() {
       wxString::Format("The ROM \"%s\" was changed by another program since it was loaded or "
                        "saved.\nSave over it?",
                        PathForBox(path)),
-      kCaption, wxYES_NO | wxICON_WARNING, &frame);
+      kCaption, wxYES_NO | wxICON_WARNING, window.parent);
   asking = false;
   if (answer != wxYES) return 1;
   document.AcceptDiskState();

@@ -2,11 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <wx/string.h>
 
 class LevelDocument;
-class MirkFrame;
+class wxWindow;
 struct RomOffsets;
 
 // The ROM changed on disk by another program since the editor loaded or saved it, or gone from
@@ -14,12 +15,17 @@ struct RomOffsets;
 // window as their parent.
 class RomWatch {
  public:
-  // Reads the ROM at `path` with `offsets` into the editor as a load does: 0 on success, 1 when
-  // it cannot be read (*fault says why).
-  using Open = std::function<int(const wxString& path, const RomOffsets& offsets, std::string* fault)>;
+  // What the watch needs of the main window and the application.
+  struct Window {
+    wxWindow* parent = nullptr;  // of the questions and boxes
+    std::function<int()> shownLevel;
+    std::function<void(int level)> showLevel;  // shows the level, redrawn
+    // Reads the ROM at `path` with `offsets` into the editor as a load does: 0 on success, 1
+    // when it cannot be read (*fault says why).
+    std::function<int(const wxString& path, const RomOffsets& offsets, std::string* fault)> open;
+  };
 
-  RomWatch(LevelDocument& document_, MirkFrame& frame_, Open open_)
-      : document(document_), frame(frame_), open(std::move(open_)) {}
+  RomWatch(LevelDocument& document_, Window window_) : document(document_), window(std::move(window_)) {}
 
   // When the main window becomes active: without unsaved changes, offers to reload the ROM.
   void CheckOnDisk();
@@ -30,7 +36,6 @@ class RomWatch {
 
  private:
   LevelDocument& document;
-  MirkFrame& frame;
-  Open open;
+  Window window;
   bool asking = false;  // a question about the ROM on disk is open
 };

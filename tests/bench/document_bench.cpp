@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "document/cell_painting.h"
 #include "document/level_document.h"
 #include "tests/support/files.h"
 
@@ -52,7 +53,6 @@ int main() {
     return 1;
   }
   std::mt19937 random(1);
-  int oldX = 0, oldY = 0;
 
   // One count after each painted cell, as the budget line does during a drag. The first count
   // after opening takes in all fifty levels, as a load does.
@@ -60,8 +60,9 @@ int main() {
   document->Budget(0);
   for (int i = 0; i < 2000; ++i) {
     const int level = static_cast<int>(random() % kLevelCount);
-    document->PaintCell(level, static_cast<int>(random() % kColumns), static_cast<int>(random() % kRows),
-                        static_cast<int>(random() % kTileKinds), &oldX, &oldY);
+    const CellPaint cell{static_cast<int>(random() % kColumns), static_cast<int>(random() % kRows),
+                         static_cast<int>(random() % kTileKinds)};
+    PaintCells(*document, level, {cell}, "Paint");
     auto start = Clock::now();
     const BudgetFigures figures = document->Budget(level);
     afterCell.push_back(Microseconds(Clock::now() - start));
@@ -84,7 +85,7 @@ int main() {
     const int x0 = static_cast<int>(random() % (kColumns - length));
     const int kind = static_cast<int>(random() % kCellKinds);
     document->BeginStep("Paint");
-    for (int x = x0; x < x0 + length; ++x, ++cells) document->PaintCell(level, x, y, kind, &oldX, &oldY);
+    for (int x = x0; x < x0 + length; ++x, ++cells) PaintCells(*document, level, {{x, y, kind}}, "Paint");
     document->EndStep();
   }
   const std::size_t heapAfter = HeapInUse();

@@ -1,5 +1,6 @@
-// Figures of the editor's window: the time of one level switch (also zoomed to 4x), and the time from starting the
-// editor to its first idle beside a bare wxFrame program started the same way. Run it on a
+// Figures of the editor's window: the time of one level switch (also zoomed to 4x), the time from
+// starting the editor to its first idle beside a bare wxFrame program started the same way, and
+// the peak memory of the editor with a ROM shown beside that of the bare frame. Run it on a
 // display, for example: xvfb-run -a build/bench/gui_switch_bench
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,7 +112,7 @@ void BenchLevelSwitch(int argc, char** argv, const std::string& folder) {
   }
   wxTheApp->CallOnInit();
   MirkApp& app = wxGetApp();
-  if (app.OpenRomWithOffsets(wxString::FromUTF8(WriteGeneratedRom(folder).c_str()), kExpandedOffsets) != 0) {
+  if (app.OpenRomWithOffsets(wxString::FromUTF8((folder + "/bench.nes").c_str()), kExpandedOffsets) != 0) {
     std::fprintf(stderr, "the generated ROM did not load\n");
     std::exit(1);
   }
@@ -157,9 +159,29 @@ class BareApp : public wxApp {
   }
 };
 
-// Runs in the child: starts the toolkit with the editor or the bare frame, writes one line on
-// the first idle and leaves at once.
-int RunChild(int argc, char** argv, bool editor, const std::string& folder) {
+// The child's peak resident memory so far, in KiB.
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Runs the toolkit's events for `ms` milliseconds: the window is mapped, exposed and painted.
+void RunEventsFor(int ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) {
+    wxTheApp->Yield(true);
+    usleep(5000);
+  }
+}
+
+// Runs in the child: starts the toolkit with the editor or the bare frame. In "bare" and
+// "editor" it writes "idle" on the first idle and leaves at once; in "bare-memory" and
+// "editor-memory" (which loads the generated ROM) it lets the window be shown and painted
+// first, then writes its peak memory in KiB.
+int RunChild(int argc, char** argv, const std::string& mode, const std::string& folder) {
+  const bool editor = mode.rfind("editor", 0) == 0;
+  const bool memory = mode.find("memory") != std::string::npos;
   if (editor) {
     OverrideConfigFolder(wxString::FromUTF8(folder.c_str()));
   } else {
@@ -167,15 +189,33 @@ int RunChild(int argc, char** argv, bool editor, const std::string& folder) {
   }
   if (!wxEntryStart(argc, argv)) return 1;
   if (!wxTheApp->CallOnInit()) return 1;
-  wxTheApp->Bind(wxEVT_IDLE, [](wxIdleEvent&) {
-    std::fputs("idle\n", stdout);
+  if (editor && memory &&
+      wxGetApp().OpenRomWithOffsets(wxString::FromUTF8((folder + "/bench.nes").c_str()), kExpandedOffsets) != 0) {
+    return 1;
+  }
+  wxTheApp->Bind(wxEVT_IDLE, [memory](wxIdleEvent&) {
+    if (memory) {
+      static bool measuring = false;
+      if (measuring) return;
+      measuring = true;
+      RunEventsFor(500);
+      std::printf("idle %ld\n", PeakKiB());
+    } else {
+      std::fputs("idle\n", stdout);
+    }
     std::fflush(stdout);
     _exit(0);
   });
   return wxTheApp->OnRun();
 }
 
-double TimeChildStart(const char* self, const char* mode, const std::string& folder) {
+// What a child wrote on its first idle.
+struct ChildReport {
+  double milliseconds = 0;  // from its start to the line
+  long peakKiB = 0;         // in the memory modes
+};
+
+ChildReport RunChildOnce(const char* self, const char* mode, const std::string& folder) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) std::exit(1);
   posix_spawn_file_actions_t actions;
@@ -188,7 +228,7 @@ double TimeChildStart(const char* self, const char* mode, const std::string& fol
   const auto start = Clock::now();
   if (posix_spawn(&pid, self, &actions, nullptr, childArgv, environ) != 0) std::exit(1);
   close(pipeFds[1]);
-  char line[16] = {};
+  char line[32] = {};
   const ssize_t got = read(pipeFds[0], line, sizeof line - 1);
   const auto end = Clock::now();
   close(pipeFds[0]);
@@ -199,7 +239,14 @@ double TimeChildStart(const char* self, const char* mode, const std::string& fol
     std::fprintf(stderr, "the %s child did not reach its first idle\n", mode);
     std::exit(1);
   }
-  return Microseconds(end - start) / 1000.0;
+  ChildReport report;
+  report.milliseconds = Microseconds(end - start) / 1000.0;
+  report.peakKiB = std::atol(line + 4);
+  return report;
+}
+
+double TimeChildStart(const char* self, const char* mode, const std::string& folder) {
+  return RunChildOnce(self, mode, folder).milliseconds;
 }
 
 void BenchStartUp(const char* self, const std::string& folder) {
@@ -218,14 +265,29 @@ void BenchStartUp(const char* self, const std::string& folder) {
   std::printf("%-52s %.2f (goal: at most 1.25)\n", "editor / bare (medians)", Median(editor) / Median(bare));
 }
 
+// The peak memory of the editor with the generated ROM's level 1 shown, against the bare frame's.
+void BenchPeakMemory(const char* self, const std::string& folder) {
+  constexpr int kRuns = 5;
+  std::vector<double> editor, bare;
+  for (int i = 0; i < kRuns; ++i) {
+    bare.push_back(static_cast<double>(RunChildOnce(self, "bare-memory", folder).peakKiB));
+    editor.push_back(static_cast<double>(RunChildOnce(self, "editor-memory", folder).peakKiB));
+  }
+  std::printf("%-52s median %9.0f KiB\n", "peak memory: bare wxFrame", Median(bare));
+  std::printf("%-52s median %9.0f KiB\n", "peak memory: editor, a ROM's level shown", Median(editor));
+  std::printf("%-52s %.2f (goal: at most 1.10)\n", "editor / bare (medians)", Median(editor) / Median(bare));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
     int childArgc = 1;
-    return RunChild(childArgc, argv, std::strcmp(argv[2], "editor") == 0, argv[3]);
+    return RunChild(childArgc, argv, argv[2], argv[3]);
   }
   const ScratchFolder folder;
+  WriteGeneratedRom(folder.path());
+  BenchPeakMemory(argv[0], folder.path());
   BenchStartUp(argv[0], folder.path());
   int toolkitArgc = 1;
   BenchLevelSwitch(toolkitArgc, argv, folder.path());

@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "document/cell_painting.h"
 #include "editor/config_file.h"
 #include "editor/main_frame.h"
 #include "gui_support.h"
@@ -130,10 +131,7 @@ void LoadPlainLevelOne() {
   Frame().SetCurrentTile(5);
 }
 
-void Paint(int level, int x, int y, int kind) {
-  int oldX = -1, oldY = -1;
-  App().Document().PaintCell(level, x, y, kind, &oldX, &oldY);
-}
+void Paint(int level, int x, int y, int kind) { PaintCells(App().Document(), level, {{x, y, kind}}, "Paint"); }
 
 void ChangeCell(int level, int x, int y) {
   Paint(level, x, y, (App().Document().Levels().GetCell(level, x, y) + 1) % kTileKinds);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/cell_painting.h"
 #include "level/level_file.h"
 #include "render/tile_pixels.h"
 #include "tests/support/files.h"
@@ -32,10 +33,7 @@ class DocumentTest : public ::testing::Test {
     ASSERT_TRUE(document.Open(rom, kExpandedOffsets, &error)) << error;
   }
 
-  void Paint(int level, int x, int y, int kind) {
-    int oldX = -1, oldY = -1;
-    document.PaintCell(level, x, y, kind, &oldX, &oldY);
-  }
+  void Paint(int level, int x, int y, int kind) { PaintCells(document, level, {{x, y, kind}}, "Paint"); }
 
   ScratchFolder scratch;
   const std::string rom = scratch.Path("game.nes");

@@ -2,11 +2,17 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 
+#include "editor/patch_maker.h"
 #include "gui_support.h"
 #include "patch/patch.h"
 #include "saving_support.h"
 
 namespace {
+
+// File > Create Patch as the main window makes it, with its result.
+int CreatePatch() {
+  return PatchMaker(App().Document(), Frame(), [] { return App().AskSaveChanges(); }).Create();
+}
 
 class CreatePatchTest : public EditorTest {
  protected:
@@ -66,7 +72,7 @@ TEST_P(CreatePatchUnsavedTest, TheSaveQuestionComesFirst) {
 
   FileSelectorAnswers answers(c.patchMade ? std::vector<wxString>{original, patch} : std::vector<wxString>{});
   ShownMessage question;
-  wxTEST_DIALOG(EXPECT_EQ(App().Patches().Create(), c.patchMade ? 0 : 1), ExpectMessageBox(c.answer, &question));
+  wxTEST_DIALOG(EXPECT_EQ(CreatePatch(), c.patchMade ? 0 : 1), ExpectMessageBox(c.answer, &question));
   EXPECT_EQ(question.caption, "Save Changes?");
 
   const Bytes onDisk = ReadFileBytes(rom);
@@ -104,7 +110,7 @@ TEST_F(CreatePatchTest, RefusalsWriteNothing) {
     const wxString patch = PathInTestFolder(c.patch);
     FileSelectorAnswers answers({PathInTestFolder(c.unmodified), patch});
     ShownMessage shown;
-    wxTEST_DIALOG(EXPECT_EQ(App().Patches().Create(), 1), ExpectMessageBox(wxID_OK, &shown));
+    wxTEST_DIALOG(EXPECT_EQ(CreatePatch(), 1), ExpectMessageBox(wxID_OK, &shown));
     EXPECT_EQ(shown.caption, "Error") << c.name;
     EXPECT_NE(shown.message.find(c.text), wxString::npos) << c.name << ": " << shown.message;
     EXPECT_FALSE(wxFileName::FileExists(patch)) << c.name;
@@ -115,7 +121,7 @@ using NoRomPatchTest = EditorTest;
 
 TEST_F(NoRomPatchTest, CreatePatchIsDisabledUntilARomIsLoaded) {
   EXPECT_FALSE(Frame().GetMenuBar()->IsEnabled(kIdCreatePatch));
-  EXPECT_EQ(App().Patches().Create(), 1);  // no selector is answered: asking one would fail the test
+  EXPECT_EQ(CreatePatch(), 1);  // no selector is answered: asking one would fail the test
   LoadGeneratedRom();
   EXPECT_TRUE(Frame().GetMenuBar()->IsEnabled(kIdCreatePatch));
 }
