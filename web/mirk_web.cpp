@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "compare/decoded_rom.h"
+#include "compare/diff_report.h"
+#include "compare/rom_diff.h"
 #include "document/level_bit_counts.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
@@ -15,14 +18,10 @@
 #include "render/level_picture.h"
 #include "render/png_file.h"
 #include "render/tile_pixels.h"
-#include "rom/rom_image.h"
 #include "rom/save_encoding.h"
 
 struct MirkWebRom {
-  std::vector<uint8_t> image;
-  RomOffsets offsets;
-  RomRegions regions;
-  LevelSet levels;
+  DecodedRom rom;
   LevelBitCounts bitCounts;
 };
 
@@ -82,7 +81,7 @@ bool OffsetsFromText(const std::string& text, RomOffsets* offsets, std::string* 
 }
 
 // Each cell of a level as its block, or faded over the tile the next save leaves under it.
-void LevelRgba(const MirkWebRom& rom, int level, bool hiddenTiles, uint8_t* rgba) {
+void LevelRgba(const DecodedRom& rom, int level, bool hiddenTiles, uint8_t* rgba) {
   std::vector<uint8_t> sheet(kSheetPixelBytes), faded(kFadedPixelBytes);
   DecodeSheetPixels(rom.regions.chr, rom.regions.palette, sheet.data());
   DecodeFadedSpritePixels(rom.regions.chr, rom.regions.palette, faded.data());
@@ -176,10 +175,8 @@ MirkWebRom* mirk_open(const uint8_t* image, size_t size, int preset, const char*
     return nullptr;
   }
   auto* rom = new MirkWebRom;
-  rom->image.assign(image, image + size);
-  rom->offsets = offsets;
   std::string error;
-  if (!ReadImageRegions(rom->image.data(), rom->image.size(), offsets, &rom->regions, &rom->levels, &error)) {
+  if (!DecodeRomImage(PatchBytes(image, image + size), offsets, &rom->rom, &error)) {
     delete rom;
     Refuse(error);
     return nullptr;
@@ -189,19 +186,19 @@ MirkWebRom* mirk_open(const uint8_t* image, size_t size, int preset, const char*
 
 void mirk_close(MirkWebRom* rom) { delete rom; }
 
-void mirk_offsets(const MirkWebRom* rom, int32_t* offsets) { OffsetsToArray(rom->offsets, offsets); }
+void mirk_offsets(const MirkWebRom* rom, int32_t* offsets) { OffsetsToArray(rom->rom.offsets, offsets); }
 
 int32_t mirk_level_bits(MirkWebRom* rom, int level) {
-  return ValidLevel(level) ? rom->bitCounts.Level(rom->levels, level) : 0;
+  return ValidLevel(level) ? rom->bitCounts.Level(rom->rom.levels, level) : 0;
 }
-double mirk_total_bits(MirkWebRom* rom) { return static_cast<double>(rom->bitCounts.Total(rom->levels)); }
-double mirk_budget_bits(const MirkWebRom* rom) { return static_cast<double>(BitBudget(rom->regions.levelDataLength)); }
+double mirk_total_bits(MirkWebRom* rom) { return static_cast<double>(rom->bitCounts.Total(rom->rom.levels)); }
+double mirk_budget_bits(const MirkWebRom* rom) { return static_cast<double>(BitBudget(rom->rom.regions.levelDataLength)); }
 
 void mirk_budget_text(MirkWebRom* rom, int level) {
   BudgetFigures figures;
-  figures.total = rom->bitCounts.Total(rom->levels);
-  figures.budget = BitBudget(rom->regions.levelDataLength);
-  figures.level = ValidLevel(level) ? rom->bitCounts.Level(rom->levels, level) : 0;
+  figures.total = rom->bitCounts.Total(rom->rom.levels);
+  figures.budget = BitBudget(rom->rom.regions.levelDataLength);
+  figures.level = ValidLevel(level) ? rom->bitCounts.Level(rom->rom.levels, level) : 0;
   SetResult(BudgetLineText(figures));
 }
 
@@ -209,17 +206,17 @@ void mirk_level_pixels(const MirkWebRom* rom, int level, int hiddenTiles) {
   result.bytes.assign(std::size_t{kLevelWidth} * kLevelHeight * 4, 0);
   result.width = kLevelWidth;
   result.height = kLevelHeight;
-  if (ValidLevel(level)) LevelRgba(*rom, level, hiddenTiles != 0, result.bytes.data());
+  if (ValidLevel(level)) LevelRgba(rom->rom, level, hiddenTiles != 0, result.bytes.data());
 }
 
 void mirk_overview_pixels(const MirkWebRom* rom, int columns) {
   columns = std::clamp(columns, 1, kLevelCount);
-  SetRgbaResult(OverviewImage(rom->levels, ThumbnailSheet(SheetImage(rom->regions)), columns));
+  SetRgbaResult(OverviewImage(rom->rom.levels, ThumbnailSheet(SheetImage(rom->rom.regions)), columns));
 }
 
 int mirk_level_png(const MirkWebRom* rom, int level, int scale) {
   if (!ValidLevel(level) || scale < 1 || scale > kMaxPngScale) return Refuse("no such level or scale");
-  const IndexedImage image = LevelImage(rom->levels, level, SheetImage(rom->regions));
+  const IndexedImage image = LevelImage(rom->rom.levels, level, SheetImage(rom->rom.regions));
   const std::vector<uint8_t> png = EncodePng(scale > 1 ? ScaleImage(image, scale) : image);
   SetResult(png.data(), png.size());
   return 1;
@@ -227,19 +224,19 @@ int mirk_level_png(const MirkWebRom* rom, int level, int scale) {
 
 void mirk_level_file(const MirkWebRom* rom, int level) {
   uint8_t bytes[kLevelFileSize] = {};
-  if (ValidLevel(level)) ExportLevelRecord(rom->levels.Level(level), bytes);
+  if (ValidLevel(level)) ExportLevelRecord(rom->rom.levels.Level(level), bytes);
   SetResult(bytes, sizeof bytes);
 }
 
 void mirk_level_text(const MirkWebRom* rom, int level) {
-  SetResult(ValidLevel(level) ? LevelText(rom->levels, level) : std::string());
+  SetResult(ValidLevel(level) ? LevelText(rom->rom.levels, level) : std::string());
 }
 
 int mirk_patch_apply(const MirkWebRom* rom, const uint8_t* patch, size_t size) {
   if (size > kMaxPatchFileSize) return Refuse(InputTooLargeText(kMaxPatchFileSize));
   PatchBytes patched;
   std::string error;
-  if (ApplyPatch(rom->image, PatchBytes(patch, patch + size), &patched, &error) != PatchStatus::Ok) {
+  if (ApplyPatch(rom->rom.image, PatchBytes(patch, patch + size), &patched, &error) != PatchStatus::Ok) {
     return Refuse(error + "; nothing was written");
   }
   SetResult(patched.data(), patched.size());
@@ -250,11 +247,19 @@ int mirk_patch_create(const MirkWebRom* original, const MirkWebRom* modified, in
   PatchBytes patch;
   std::string error;
   const PatchFormat chosen = format == 1 ? PatchFormat::Bps : PatchFormat::Ips;
-  if (CreatePatch(chosen, original->image, modified->image, &patch, &error) != PatchStatus::Ok) {
+  if (CreatePatch(chosen, original->rom.image, modified->rom.image, &patch, &error) != PatchStatus::Ok) {
     return Refuse(error);
   }
   SetResult(patch.data(), patch.size());
   return 1;
+}
+
+void mirk_diff_json(const MirkWebRom* before, const MirkWebRom* after) {
+  SetResult(DiffJson(DiffRoms(before->rom, after->rom)));
+}
+
+void mirk_diff_text(const MirkWebRom* before, const MirkWebRom* after) {
+  SetResult(DiffText(DiffRoms(before->rom, after->rom)));
 }
 
 }  // extern "C"

@@ -74,6 +74,10 @@ MIRK_WEB_API void mirk_level_text(const MirkWebRom* rom, int level);
 MIRK_WEB_API int mirk_patch_apply(const MirkWebRom* rom, const uint8_t* patch, size_t size);
 MIRK_WEB_API int mirk_patch_create(const MirkWebRom* original, const MirkWebRom* modified, int format);
 
+// What differs between the two ROMs, as mirk diff --json and mirk diff print it.
+MIRK_WEB_API void mirk_diff_json(const MirkWebRom* before, const MirkWebRom* after);
+MIRK_WEB_API void mirk_diff_text(const MirkWebRom* before, const MirkWebRom* after);
+
 #ifdef __cplusplus
 }
 #endif

@@ -95,8 +95,11 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     int pipeEnds[2];
     if (options.stdinPipe && (pipe(pipeEnds) != 0 || dup2(pipeEnds[0], STDIN_FILENO) < 0)) _exit(126);
-    if (!options.standardInput.empty()) {
-      const int file = open(options.standardInput.c_str(), O_RDONLY);
+    // A program gets the input the test names, or none (/dev/null): never the test's own, which
+    // may be a terminal, a pipe, or closed so that some file the test opened takes its place.
+    if (!options.stdinPipe) {
+      const char* input = options.standardInput.empty() ? "/dev/null" : options.standardInput.c_str();
+      const int file = open(input, O_RDONLY);
       if (file < 0 || dup2(file, STDIN_FILENO) < 0) _exit(126);
     }
     if (options.fileSizeLimit != RLIM_INFINITY) {

@@ -15,7 +15,7 @@ struct RunOptions {
   rlim_t fileSizeLimit = RLIM_INFINITY;
   bool stdinPipe = false;  // standard input a pipe nobody writes to: a read of it waits for ever
   std::string standardOutput;  // empty: collected into `out`; otherwise a file it goes to (/dev/full)
-  std::string standardInput;   // empty: the test's own (or the pipe above); otherwise a file it reads
+  std::string standardInput;   // empty: /dev/null (or the pipe above); otherwise a file it reads
   std::vector<std::string> environment;  // NAME=VALUE entries set on top of the test's own
   // Seconds to wait before the run counts as hung; 0 waits for the end. A hung run is ended by
   // SIGKILL of the process whose id stands in killPidFile (a program that the started one runs

@@ -8,7 +8,7 @@ import { describe, test } from "node:test";
 import { loadCore } from "../../web/page/core.js";
 import fs from "node:fs";
 
-import { makeRoms, mirk, mirkFails, moduleOfPage, readBytes, scratch } from "./fixtures.mjs";
+import { makeRoms, mirk, mirkDiff, mirkFails, moduleOfPage, readBytes, scratch } from "./fixtures.mjs";
 
 const core = await loadCore(moduleOfPage());
 const folder = scratch("core");
@@ -55,6 +55,20 @@ describe("patches equal mirk's", () => {
       assert.deepEqual(readBytes(applied), readBytes(edited.path));
       a.close();
       b.close();
+    });
+  }
+});
+
+describe("differences equal mirk diff's", () => {
+  const [original, expanded, edited] = roms;
+  for (const [a, b] of [[original, edited], [edited, original], [original, original], [original, expanded]]) {
+    test(`${a.name} to ${b.name}`, () => {
+      const before = open(a);
+      const after = open(b);
+      assert.equal(before.diffTo(after, "json"), mirkDiff([a.path, b.path, "--json"]));
+      assert.equal(before.diffTo(after, "text"), mirkDiff([a.path, b.path]));
+      before.close();
+      after.close();
     });
   }
 });

@@ -32,6 +32,13 @@ export function mirk(args) {
   return execFileSync(path.join(buildDir, "mirk"), args, { stdio: ["ignore", "pipe", "pipe"] });
 }
 
+// mirk diff's standard output: it exits 1 when the levels differ.
+export function mirkDiff(args) {
+  const run = spawnSync(path.join(buildDir, "mirk"), ["diff", ...args], { stdio: ["ignore", "pipe", "pipe"] });
+  if (run.status !== 0 && run.status !== 1) throw new Error(`mirk diff ${args.join(" ")} exited ${run.status}`);
+  return run.stdout.toString();
+}
+
 // What mirk says on standard error when it refuses (exit 1).
 export function mirkFails(args) {
   const run = spawnSync(path.join(buildDir, "mirk"), args, { stdio: ["ignore", "pipe", "pipe"] });

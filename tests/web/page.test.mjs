@@ -8,7 +8,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { chooseFile, downloaded, openPage } from "./browser.mjs";
-import { buildDir, makeRoms, mirk, readBytes, scratch } from "./fixtures.mjs";
+import { makeRoms, mirk, mirkDiff, readBytes, scratch } from "./fixtures.mjs";
 
 const folder = scratch("page");
 // The Original offsets, as the page's preset button fills them in.
@@ -68,6 +68,11 @@ describe("the page", () => {
       mirk(["patch", "create", demo.path, edited.path, patch]);
       await chooseFile(page, "label[for='patch-file']", patch);
       await page.waitForSelector("#apply-patch:not([disabled])");
+      // Before anything is applied: the changes, as mirk diff lists them, the levels marked.
+      assert.equal(await page.textContent("#diff-json"), mirkDiff([demo.path, "--patch", patch, "--json"]));
+      assert.equal(await page.textContent("#diff-text"), mirkDiff([demo.path, "--patch", patch]));
+      assert.equal(await page.locator(".level-card.marked").count(),
+        JSON.parse(mirkDiff([demo.path, "--patch", patch, "--json"])).levels.length);
       const applied = await downloaded(page, () => page.click("#apply-patch"));
       mirk(["patch", "apply", demo.path, patch, `${folder}/patched.nes`]);
       assert.deepEqual(applied.bytes, readBytes(`${folder}/patched.nes`));

@@ -131,6 +131,11 @@ class Rom {
     if (!done) throw new CoreError(this.core.resultText());
     return this.core.resultBytes();
   }
+  // What differs from this ROM to the other, as mirk diff prints it: "json" or "text".
+  diffTo(other, form) {
+    (form === "json" ? this.core.x.mirk_diff_json : this.core.x.mirk_diff_text)(this.handle, other.handle);
+    return this.core.resultText();
+  }
   // The patch from this ROM's image to the other's: format "ips" or "bps".
   patchTo(modified, format) {
     if (!this.core.x.mirk_patch_create(this.handle, modified.handle, format === "bps" ? 1 : 0)) {

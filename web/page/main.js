@@ -66,6 +66,7 @@ class Page {
       this.view.hiddenTiles = $("hidden-tiles").checked;
       this.redrawLevel();
     });
+    $("show-patched").addEventListener("change", () => this.redrawLevel());
     $("previous-level").addEventListener("click", () => this.showLevel(this.level - 1));
     $("next-level").addEventListener("click", () => this.showLevel(this.level + 1));
     $("download-png").addEventListener("click", () => this.download("png"));
@@ -157,6 +158,8 @@ class Page {
     for (const section of document.querySelectorAll(".needs-rom")) section.hidden = false;
     $("patch-changes").replaceChildren();
     $("apply-patch").disabled = true;
+    $("show-patched").checked = false;
+    $("show-patched").disabled = true;
     this.overview.show(rom);
     this.showLevel(0);
     // From the file chosen to the overview and level 1 drawn, for the page's bench.
@@ -175,7 +178,10 @@ class Page {
 
   redrawLevel() {
     if (!this.rom) return;
-    this.view.draw(this.rom, this.level);
+    // With a patch open, the level as patched, its changed cells framed.
+    const patched = this.patches.patched && $("show-patched").checked;
+    this.view.draw(patched ? this.patches.patched.rom : this.rom, this.level,
+      patched ? this.patches.changedCells(this.level) : []);
     $("level-canvas").setAttribute("aria-label", `Level ${this.level + 1} of ${kLevelCount}`);
     const budget = $("budget");
     budget.textContent = this.rom.budgetText(this.level);
@@ -214,8 +220,48 @@ class Page {
       const patched = await this.patches.open(file);
       $("apply-patch").disabled = false;
       $("apply-patch").textContent = `Apply: download ${patched.name}`;
+      $("show-patched").disabled = false;
+      this.listChanges(file.name, patched);
+      this.overview.show(this.rom, this.patches.changedLevels());
+      this.showLevel(this.level);
       this.say(`${file.name} applies to ${this.romName}`);
     });
+  }
+
+  // The levels and cells the patch changes, before anything is applied: one entry per level
+  // (it shows the level as patched, its changed cells framed), and mirk diff's text and JSON.
+  listChanges(patchName, patched) {
+    const { diff } = patched;
+    const summary = document.createElement("p");
+    summary.textContent = diff.same_levels ? `${patchName} changes no level.`
+      : `${patchName} changes ${diff.cells} ${diff.cells === 1 ? "cell" : "cells"} in ` +
+        `${diff.levels.length} ${diff.levels.length === 1 ? "level" : "levels"}.`;
+    const list = document.createElement("ul");
+    for (const change of diff.levels) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = `Level ${change.level}: ${change.cells.length} cells, ` +
+        `bits ${change.bits_before} → ${change.bits_after}`;
+      button.addEventListener("click", () => {
+        $("show-patched").checked = true;
+        this.showLevel(change.level - 1, true);
+      });
+      const item = document.createElement("li");
+      item.append(button);
+      list.append(item);
+    }
+    const asText = (title, id, text) => {
+      const details = document.createElement("details");
+      const heading = document.createElement("summary");
+      heading.textContent = title;
+      const pre = document.createElement("pre");
+      pre.id = id;
+      pre.textContent = text;
+      details.append(heading, pre);
+      return details;
+    };
+    $("patch-changes").replaceChildren(summary, list, asText("As mirk diff prints it", "diff-text", patched.text),
+      asText("As JSON (mirk diff --json)", "diff-json", patched.json));
   }
 
   async makePatch(file) {

@@ -15,8 +15,23 @@ export class Patches {
     const patched = rom.applyPatch(await readFileBytes(file));
     this.forget();
     const name = `${baseName(this.page.romName)}-${baseName(file.name)}.nes`;
-    this.patched = { image: patched, name, rom: this.page.openLikeRom(patched) };
+    // Read with the offsets of its own layout, as mirk diff reads it.
+    const patchedRom = this.page.core.layoutOf(patched) >= 0 ? this.page.core.open(patched, -1)
+                                                             : this.page.openLikeRom(patched);
+    const json = rom.diffTo(patchedRom, "json");
+    this.patched = { image: patched, name, rom: patchedRom, json, text: rom.diffTo(patchedRom, "text"),
+                     diff: JSON.parse(json) };
     return this.patched;
+  }
+
+  // The cells that differ on a level, [x, y] each; none when no patch is open.
+  changedCells(level) {
+    const change = this.patched?.diff.levels.find((entry) => entry.level === level + 1);
+    return change ? change.cells.map((cell) => [cell.x, cell.y]) : [];
+  }
+
+  changedLevels() {
+    return new Set(this.patched ? this.patched.diff.levels.map((entry) => entry.level - 1) : []);
   }
 
   apply() {
