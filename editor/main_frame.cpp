@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statline.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
@@ -22,6 +23,7 @@
 #include "editor/overview_window.h"
 #include "editor/path_display.h"
 #include "editor/replace_kind_dlg.h"
+#include "editor/status_words.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
@@ -42,6 +44,7 @@ wxMenu* BuildFileMenu(wxMenu* recentMenu) {
   menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdRecentFiles, "Recent &Files", recentMenu);
   menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdSaveAs, L"Sa&ve As\u2026\tCtrl+Shift+S", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdCreatePatch, L"Create &Patch\u2026\tCtrl+P", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
   menu->Append(kIdCalculateBits, "&Calculate Bits Used\tCtrl+C", wxEmptyString, wxITEM_NORMAL);
@@ -148,6 +151,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_CLOSE(MirkFrame::OnClose)
   EVT_MENU(kIdLoadFile, MirkFrame::OnLoadFile)
   EVT_MENU(kIdSaveFile, MirkFrame::OnSaveFile)
+  EVT_MENU(kIdSaveAs, MirkFrame::OnSaveAs)
   EVT_MENU(kIdCalculateBits, MirkFrame::OnCalculateBits)
   EVT_MENU(kIdAbout, MirkFrame::OnAbout)
   EVT_MENU(kIdExit, MirkFrame::OnExit)
@@ -245,7 +249,9 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   budgetText->SetMinSize(wxSize(-1, budgetText->GetCharHeight()));
 
   SetTitle(kTitle);
-  CreateStatusBar(1);  // what the last Test did in the emulator, among others
+  // What the last Test did in the emulator, among others. Its tooltip is ShowStatus's, which
+  // holds the whole of a message that the line shows shortened.
+  CreateStatusBar(1, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE);
 
   auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
   buttonColumn->Add(levelUpButton, 0, wxLEFT | wxTOP | wxBOTTOM, 4);
@@ -300,6 +306,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   saveButton->Enable(false);
   testButton->Enable(false);
   menuBar->Enable(kIdCreatePatch, false);  // made from the loaded ROM
+  menuBar->Enable(kIdSaveAs, false);
   menuBar->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
 
   SetIcon(wxIcon(mirk_icon_xpm));
@@ -376,6 +383,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   if (!force && index == currentLevel) return;
   currentLevel = index;
   levelSlider->SetValue(index);
+  levelSlider->Refresh();  // a value set by a key or a button is not drawn by the toolkit until repainted
   map->SetLevel(index);
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
@@ -384,18 +392,24 @@ void MirkFrame::SetLevel(int index, bool force) {
   panelSizer->Layout();
 }
 
-void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPath) {
+void MirkFrame::ShowFileName(const wxString& romPath) {
   fileNameText->SetLabelText(romPath);  // an "&" in the path is no mnemonic
+}
+
+void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPath) {
+  ShowFileName(romPath);
   levelDownButton->Enable(true);
   levelUpButton->Enable(true);
   saveButton->Enable(true);
   GetMenuBar()->Enable(kIdCreatePatch, true);
+  GetMenuBar()->Enable(kIdSaveAs, true);
   GetMenuBar()->Enable(kIdAllLevels, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
   tileset->Refresh(false);
   SetCurrentTile(0);
   toolBox->ForgetLevels();
+  ShowStatus(wxEmptyString);  // what was said of the ROM before
   SetLevel(0, true);
 }
 
@@ -417,7 +431,18 @@ void MirkFrame::CheckKeepBackups(bool on) { optionsMenu->Check(kIdKeepBackups, o
 
 void MirkFrame::CheckReuseEmulator(bool on) { optionsMenu->Check(kIdReuseEmulator, on); }
 
-void MirkFrame::ShowStatus(const wxString& text) { SetStatusText(text); }
+void MirkFrame::ShowStatus(const wxString& text) {
+  statusText = text;
+  wxStatusBar* bar = GetStatusBar();
+  // The pane's border and the toolkit's margin take a few pixels of the bar's width.
+  const int width = bar->GetClientSize().x - 2 * bar->GetCharWidth();
+  SetStatusText(ShortenInWords(text, width, [bar](const wxString& part) { return bar->GetTextExtent(part).x; }));
+  if (text.empty()) {
+    bar->UnsetToolTip();
+  } else {
+    bar->SetToolTip(text);
+  }
+}
 
 void MirkFrame::ShowRecentFiles(const std::vector<wxString>& paths) {
   while (recentMenu->GetMenuItemCount() > 0) recentMenu->Destroy(recentMenu->FindItemByPosition(0));
@@ -445,6 +470,8 @@ void MirkFrame::OnClose(wxCloseEvent& event) {
 void MirkFrame::OnLoadFile(wxCommandEvent&) { wxGetApp().LoadRom(); }
 
 void MirkFrame::OnSaveFile(wxCommandEvent&) { wxGetApp().SaveRom(1); }
+
+void MirkFrame::OnSaveAs(wxCommandEvent&) { wxGetApp().SaveAs().Run(); }
 
 void MirkFrame::OnCalculateBits(wxCommandEvent&) { wxGetApp().ShowBitCalculation(); }
 
@@ -476,7 +503,10 @@ void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
   if (TiledExchange(document, this).ImportLevel(currentLevel) == 0) RefreshMap();
 }
 
-void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
+void MirkFrame::OnExportToTiled(wxCommandEvent&) {
+  TiledExchange exchange(document, this);
+  if (exchange.ExportLevel(currentLevel) == 0) ShowStatus(exchange.Told());
+}
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
   wxGetApp().Prefs().SetSaveTestLevelNumber(optionsMenu->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
@@ -554,8 +584,10 @@ void MirkFrame::OnPaste(wxCommandEvent&) {
 
 void MirkFrame::OnReplaceKind(wxCommandEvent&) {
   if (!document.IsOpen()) return;
-  ReplaceKindDlg dialog(this, document, tiles, currentLevel, Selection(), map->Tile());
-  if (dialog.ShowModal() == wxID_OK && dialog.Apply() > 0) RefreshMap();
+  ReplaceKindDlg dialog(this, document, tiles, currentLevel, Selection(), map->Tile(), replaceChoice);
+  const bool ok = dialog.ShowModal() == wxID_OK;
+  replaceChoice = dialog.Choice();  // offered again for the rest of the run
+  if (ok && dialog.Apply() > 0) RefreshMap();
 }
 
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+#include "editor/replace_kind_dlg.h"
 #include "level/cell_edits.h"
 
 class CellStatus;
@@ -52,6 +53,7 @@ enum MirkId {
   kIdRedo = 14,
   kIdCreatePatch = 20,
   kIdKeepBackups = 21,
+  kIdSaveAs = 22,
   kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
   kIdCopyLevel = 31,
   kIdSwapLevels = 32,
@@ -96,6 +98,8 @@ class MirkFrame : public wxFrame {
   ~MirkFrame() override;
 
   void OnRomLoaded(const wxString& romPath, const wxString& emulatorPath);
+  // Names the ROM being edited under the map (also after Save As).
+  void ShowFileName(const wxString& romPath);
   void SetLevel(int index, bool force);
   void SetCurrentTile(int kind);
   void RefreshMap();
@@ -104,8 +108,11 @@ class MirkFrame : public wxFrame {
   void CheckOffsetDlgAtStart(bool on);
   void CheckKeepBackups(bool on);
   void CheckReuseEmulator(bool on);
-  // Puts `text` into the status line under the window.
+  // Puts `text` into the status line under the window: shortened in words when it is too long
+  // for the line, whole in the line's tooltip.
   void ShowStatus(const wxString& text);
+  // The text the status line last got, whole.
+  const wxString& StatusText() const { return statusText; }
   // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
   void ShowRecentFiles(const std::vector<wxString>& paths);
   int CurrentLevel() const { return currentLevel; }
@@ -125,6 +132,7 @@ class MirkFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void OnLoadFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
+  void OnSaveAs(wxCommandEvent& event);
   void OnCalculateBits(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
@@ -196,7 +204,9 @@ class MirkFrame : public wxFrame {
   std::unique_ptr<FloatingPaste> paste;  // Edit > Paste's block while it floats over the level
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
-  int64_t shownBitsOver = 0;  // what the status line last said the levels are over their budget
+  int64_t shownBitsOver = 0;
+  wxString statusText;  // the status line's text, whole
+  ReplaceKindChoice replaceChoice;  // what Edit > Replace Kind was last left with  // what the status line last said the levels are over their budget
   std::unique_ptr<ViewOptions> viewOptions;
   std::unique_ptr<ViewKeys> viewKeys;
   std::unique_ptr<CellStatus> cellStatus;

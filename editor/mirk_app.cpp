@@ -43,6 +43,14 @@ void MirkApp::StartEditor() {
         return OpenRomWithOffsets(path, offsets, fault);
       });
   levelOperations = std::make_unique<LevelOperations>(document, *frame);
+  romSaveAs = std::make_unique<RomSaveAs>(
+      document, *frame, [this] { return prefs.saveTestLevelNumber != 0 ? 1 : 0; },
+      [this](const wxString&) {
+        // The new file is edited from here as if it had been loaded, with the same offsets.
+        recentFiles->Add(RomPath());
+        SaveOffsets(RomPath(), document.Offsets());
+        frame->ShowFileName(RomPath());
+      });
   patchMaker = std::make_unique<PatchMaker>(document, *frame, [this] { return AskSaveChanges(); });
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);

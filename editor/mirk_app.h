@@ -15,6 +15,7 @@
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
 #include "editor/rom_backups.h"
+#include "editor/rom_save_as.h"
 #include "editor/rom_watch.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
@@ -56,6 +57,8 @@ class MirkApp : public wxApp {
   RomWatch& Watch() { return *romWatch; }
   // File > Create Patch; made with the main window by StartEditor.
   PatchMaker& Patches() { return *patchMaker; }
+  // File > Save As; made with the main window by StartEditor.
+  RomSaveAs& SaveAs() { return *romSaveAs; }
   // Level > Copy, Swap, Move and Clear; made with the main window by StartEditor.
   LevelOperations& LevelOps() { return *levelOperations; }
   bool IsRomLoaded() const { return document.IsOpen(); }
@@ -119,6 +122,7 @@ class MirkApp : public wxApp {
   std::unique_ptr<RecentFiles> recentFiles;
   std::unique_ptr<RomWatch> romWatch;
   std::unique_ptr<PatchMaker> patchMaker;
+  std::unique_ptr<RomSaveAs> romSaveAs;
   std::unique_ptr<LevelOperations> levelOperations;
   int32_t offsetsFound = 0;  // the last offsets lookup found the ROM's file name
   wxString prefsFileName = "MirkToller.cfg";
