@@ -174,7 +174,7 @@ TEST_F(ViewKeysTest, TheStatusLineTellsASaveAndLevelsOverTheBudget) {
   ASSERT_EQ(App().OpenRomWithOffsets(small, WriteSmallRegionRom(small, 413)), 0);  // 3295 of 3304 bits
   Frame().SetLevel(7, false);
   Paint(7, 4, 9, 2);  // a lone tile in an empty row: 9 bits more
-  EXPECT_EQ(Status(), "Saved demo.nes") << "a full region still fits";
+  EXPECT_EQ(Status(), "") << "what was said of the ROM before goes with it; a full region still fits";
   Paint(7, 4, 10, 2);
   EXPECT_EQ(Status(), "9 bits over the budget");
   ShownMessage refused;
