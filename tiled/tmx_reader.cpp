@@ -131,7 +131,10 @@ bool ReadTilesets(const pugi::xml_node& map, const TilesetLoader& loadTileset, s
       name = "tileset " + Quoted(source.value());
       std::vector<uint8_t> bytes;
       if (!loadTileset(source.value(), &bytes, &fault)) {
-        *error = name + ": " + fault + "; an external tileset must stay where the map names it, beside the map";
+        // One that does not open was most likely left behind when the map was copied or moved.
+        const bool missing = fault.rfind("cannot open", 0) == 0;
+        *error = name + ": " + fault +
+                 (missing ? "; an external tileset must stay where the map names it, beside the map" : "");
         return false;
       }
       if (!Parse(bytes.data(), bytes.size(), &external, &fault)) {
