@@ -7,10 +7,9 @@ namespace {
 
 // Without offsets named, a ROM of neither layout would be read, and written, at offsets meant
 // for another file.
-const char kNoKnownLayout[] =
-    "not a ROM of a known layout (an iNES header with one 16 KB program bank and 24,592 bytes is "
-    "original, two banks and 40,976 bytes expanded); name its offsets with --preset "
-    "original|expanded or --offsets LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
+const std::string kNoKnownLayout = std::string(kNoKnownLayoutText) +
+                                   "; name its offsets with --preset original|expanded or --offsets "
+                                   "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
 
 bool OnlyBlanks(const std::string& text, std::size_t from) {
   return text.find_first_not_of(" \t", from) == std::string::npos;

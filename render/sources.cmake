@@ -5,6 +5,13 @@ set(MIRK_RENDER_SOURCES
   level_overview.cpp
   level_picture.cpp
   png_file.cpp
+  png_write.cpp
   tile_pixels.cpp
 )
 list(TRANSFORM MIRK_RENDER_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# Those of them that need the operating system (files, locks, signals): the WebAssembly build
+# of the page leaves them out.
+set(MIRK_RENDER_SYSTEM_SOURCES
+  png_write.cpp
+)
+list(TRANSFORM MIRK_RENDER_SYSTEM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

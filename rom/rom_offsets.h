@@ -31,6 +31,12 @@ const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes
 // header"); empty when it fits one.
 std::string LayoutMisfit(const uint8_t* header, std::size_t headerBytes, int64_t fileSize);
 
+// Why a file of neither layout is not read without offsets named, in the words of every front end
+// (each adds how its user names the offsets).
+constexpr char kNoKnownLayoutText[] =
+    "not a ROM of a known layout (an iNES header with one 16 KB program bank and 24,592 bytes is "
+    "original, two banks and 40,976 bytes expanded)";
+
 // The five offsets in the order of the record, each with the names it goes by: the offsets
 // dialog's label, the offsets file's key ("<index>_<key>"), and its name in mirk's --offsets list.
 struct OffsetField {
