@@ -94,7 +94,7 @@ int RunExport(const Arguments& args) {
 }  // namespace
 
 const Command kExportCommand = {
-    "export", "write levels into the editor's level files",
+    "export", "write levels into level files or Tiled maps (text: mirk dump)",
     "Usage: mirk export ROM --level N --out FILE.mirk [--preset original|expanded | --offsets LIST]\n"
     "       mirk export ROM --all --dir DIR [--preset original|expanded | --offsets LIST]\n"
     "       mirk export ROM --level N --out FILE.tmx [--preset original|expanded | --offsets LIST]\n"

@@ -123,7 +123,7 @@ int RunImport(const Arguments& args) {
 }  // namespace
 
 const Command kImportCommand = {
-    "import", "read the editor's level files into levels and save them into the ROM",
+    "import", "read levels from level files, Tiled maps or text and save them into the ROM",
     "Usage: mirk import ROM --level N FILE.mirk [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "       mirk import ROM --all --dir DIR [--no-backup] [--preset original|expanded | --offsets LIST]\n"
     "       mirk import ROM --level N --tmx FILE.tmx [--no-backup] [--preset original|expanded | --offsets LIST]\n"

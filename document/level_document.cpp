@@ -1,11 +1,17 @@
 #include "document/level_document.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "core/file_io.h"
+#include "core/rom_backup.h"
+#include "core/same_file.h"
 #include "level/level_file.h"
 #include "rom/rom_save.h"
+#include "rom/rom_write.h"
 
 namespace {
 
@@ -28,6 +34,15 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   EndAllSteps();
   *levels = *decoded;
   regions = std::move(read);
+  image.clear();
+  // Sized first: a large (or sparse) file is not read only to find it too large to keep.
+  struct stat info;
+  std::string unread;
+  if (::stat(file.c_str(), &info) == 0 && info.st_size >= 0 &&
+      static_cast<uint64_t>(info.st_size) <= kKeptImageLimit &&
+      ReadWholeFile(file, kKeptImageLimit, &image, &unread) != ReadResult::Ok) {
+    image.clear();
+  }
   offsets = romOffsets;
   path = file;
   // Stamped after reading: a change made while it was read shows as one, never the reverse.
@@ -44,6 +59,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
 void LevelDocument::Reset() {
   open = false;
   path.clear();
+  image.clear();
   stamp = FileStamp{};
   ownStamp = FileStamp{};
   offsets = RomOffsets{};
@@ -210,10 +226,14 @@ SaveResult LevelDocument::SaveLevels() {
   SaveResult result;
   EndAllSteps();
   if (!open || !IsModified()) return result;
+  EncodedLevels encoded;
   WithRewrite([&](LevelSet& set) {
-    result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt); });
+    result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt, &encoded); });
   });
-  if (result.outcome == SaveResult::Outcome::Saved) history.MarkSaved();
+  if (result.outcome == SaveResult::Outcome::Saved) {
+    history.MarkSaved();
+    KeepWritten(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
+  }
   Changed();
   return result;
 }
@@ -223,7 +243,88 @@ SaveResult LevelDocument::WriteTestLevelNumber(int number) {
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
   const SaveResult result =
       Write([&](RomSave& save) { return save.WriteBytes(offsets.TstLvlNum, &byte, 1, kTestLevelBytePart); });
-  if (result.outcome == SaveResult::Outcome::Saved) lastTestLevel = byte;
+  if (result.outcome == SaveResult::Outcome::Saved) {
+    lastTestLevel = byte;
+    KeepWritten(offsets.TstLvlNum, &byte, 1);
+  }
+  return result;
+}
+
+void LevelDocument::KeepWritten(int64_t offset, const uint8_t* bytes, std::size_t size) {
+  // A write never grows the file, so it lies within the image of the file it went into.
+  if (offset < 0 || static_cast<uint64_t>(offset) + size > image.size()) return;
+  std::copy(bytes, bytes + size, image.begin() + offset);
+}
+
+namespace {
+
+// The folder part of a file-system path ("." for a bare name).
+std::string FolderOf(const std::string& file) {
+  const std::size_t slash = file.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// Whether `length` bytes at `offset` lie within an image of `size` bytes.
+bool Within(int64_t offset, std::size_t length, std::size_t size) {
+  return offset >= 0 && static_cast<uint64_t>(offset) + length <= size;
+}
+
+}  // namespace
+
+SaveAsResult LevelDocument::SaveAs(const std::string& newPath, int testLevel) {
+  SaveAsResult result;
+  EndAllSteps();
+  if (!open) {
+    result.outcome = SaveAsResult::Outcome::CannotRead;
+    return result;
+  }
+  if (!CheckOutputIsNoInput(newPath, {path}, &result.reason)) {
+    result.outcome = SaveAsResult::Outcome::Refused;
+    return result;
+  }
+  if (IsSameFile(FolderOf(newPath), BackupFolderOf(path))) {
+    result.outcome = SaveAsResult::Outcome::Refused;
+    result.reason = "cannot write (it lies among the backups of the ROM)";
+    return result;
+  }
+  std::vector<uint8_t> bytes = image;
+  if (bytes.empty()) {
+    // Files beyond the kept size are read again; one of more than 64 MiB is no ROM to copy.
+    if (ReadWholeFile(path, std::size_t{64} << 20, &bytes, &result.reason) != ReadResult::Ok) {
+      result.outcome = SaveAsResult::Outcome::CannotRead;
+      return result;
+    }
+  }
+  EncodedLevels encoded;
+  bool fits = false;
+  WithRewrite([&](LevelSet& set) { fits = EncodeForSave(set, LevelDataLength(), &encoded); });
+  Changed();
+  if (!fits) {
+    result.outcome = SaveAsResult::Outcome::TooLarge;
+    result.bits = encoded.bits;
+    result.budget = encoded.budget;
+    return result;
+  }
+  const bool writesTestLevel = testLevel != 0 && testLevel != lastTestLevel;
+  if (!Within(offsets.LevStrt, encoded.bytes.size(), bytes.size()) ||
+      (writesTestLevel && !Within(offsets.TstLvlNum, 1, bytes.size()))) {
+    result.outcome = SaveAsResult::Outcome::BeyondEnd;
+    return result;
+  }
+  std::copy(encoded.bytes.begin(), encoded.bytes.end(), bytes.begin() + offsets.LevStrt);
+  if (writesTestLevel) bytes[static_cast<std::size_t>(offsets.TstLvlNum)] = static_cast<uint8_t>(testLevel & 0xFF);
+  if (ReplaceFile(newPath, bytes.data(), bytes.size(), &result.reason) != ReplaceResult::Written) {
+    result.outcome = SaveAsResult::Outcome::CannotWrite;
+    return result;
+  }
+  path = newPath;
+  if (writesTestLevel) lastTestLevel = testLevel & 0xFF;
+  image = bytes.size() <= kKeptImageLimit ? std::move(bytes) : std::vector<uint8_t>();
+  stamp = Stamp();
+  ownStamp = stamp;
+  history.MarkSaved();
+  Changed();
   return result;
 }
 

@@ -33,6 +33,22 @@ struct SaveResult {
   SaveOutcome write;   // the save's own outcome, which DescribeSave puts in words
 };
 
+// What Save As did.
+struct SaveAsResult {
+  enum class Outcome {
+    Saved,
+    TooLarge,    // the stream does not fit the level data region; nothing written
+    Refused,     // the new file is the open ROM or one of its backups; nothing written
+    CannotRead,  // the ROM's bytes are not kept and the file cannot be read again
+    BeyondEnd,   // the region or the test level number byte lies beyond the ROM's end
+    CannotWrite, // the new file could not be written (reason); nothing of it left
+  };
+  Outcome outcome = Outcome::Saved;
+  int32_t bits = 0;    // for TooLarge
+  int64_t budget = 0;
+  std::string reason;  // the system's reason, or what the refusal says
+};
+
 // Asked before every write into the ROM file, with the file's path, once the write is known to
 // be possible: false refuses the write, with the reason in *reason. The editor makes its backups
 // here.
@@ -131,6 +147,19 @@ class LevelDocument {
   // stand; none while no ROM is open.
   const std::vector<Problem>& Problems() { return problems.Findings(*levels); }
 
+  // --- Save As ---
+  // ROM files up to this size are kept in memory as loaded and as the saves left them, so that
+  // Save As can write them elsewhere after the file was deleted, moved or made read-only; a
+  // larger one is read again for Save As.
+  static constexpr std::size_t kKeptImageLimit = std::size_t{16} << 20;
+  // Writes the whole ROM with the levels, as Save would leave it (the test level number byte
+  // set to `testLevel` unless it is 0 or the byte holds it already), as the new file `newPath`
+  // (a file-system path), replacing it whole. Refused when `newPath` is the open ROM or lies in
+  // its backup folder. On success the document edits the new file: its path, stamps and kept
+  // bytes, and no unsaved changes.
+  SaveAsResult SaveAs(const std::string& newPath, int testLevel);
+  bool KeepsImage() const { return !image.empty(); }
+
   // --- The file on disk ---
   // Another program changed the ROM file (or removed it) since the editor last loaded it, saved
   // into it or accepted its state. Reads no more of the file than a load does: its regions.
@@ -183,6 +212,9 @@ class LevelDocument {
   RomOffsets offsets{};
   std::unique_ptr<RomRegions> regions;  // palette, CHR and the level data region's length
   std::unique_ptr<LevelSet> levels;
+  std::vector<uint8_t> image;  // the ROM file's bytes, when kept (see kKeptImageLimit)
+  // Puts bytes written into the ROM into the kept image too.
+  void KeepWritten(int64_t offset, const uint8_t* bytes, std::size_t size);
   // The ranges of the file a load reads, which its stamps hash.
   std::vector<ByteRange> StampedRanges() const;
   FileStamp Stamp() const;

@@ -25,4 +25,12 @@ std::string CellStatusText(const LevelRecord& record, int x, int y) {
 
 std::string SavedStatusText(const std::string& fileName) { return "Saved " + fileName; }
 
+std::string ExportedStatusText(int level, const std::string& path) {
+  return "Level " + std::to_string(level + 1) + " exported to " + path;
+}
+
+std::string TiledExportedStatusText(int level, const std::string& path) {
+  return ExportedStatusText(level, path) + ", with cells.tsx and cells.png beside it";
+}
+
 std::string OverBudgetStatusText(int64_t bitsOver) { return GroupThousands(bitsOver) + " bits over the budget"; }

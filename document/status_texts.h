@@ -16,5 +16,10 @@ std::string CellStatusText(const LevelRecord& record, int x, int y);
 // "Saved demo.nes": the levels went into the ROM file of that name.
 std::string SavedStatusText(const std::string& fileName);
 
+// "Level 7 exported to /home/ann/Level 7.mirk": a level file written (`level` counted from 0).
+std::string ExportedStatusText(int level, const std::string& path);
+// "Level 7 exported to /home/ann/Level 7.tmx, with cells.tsx and cells.png beside it".
+std::string TiledExportedStatusText(int level, const std::string& path);
+
 // "312 bits over the budget": the levels no longer fit into the level data region.
 std::string OverBudgetStatusText(int64_t bitsOver);

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 #include "core/file_io.h"
 #include "core/same_file.h"
+#include "document/status_texts.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/main_frame.h"
@@ -17,6 +19,14 @@ namespace {
 // The commands for all levels read and write their files here, relative to the working folder.
 const char kBatchFolder[] = "Levels/";
 const char kLevelWildcard[] = "Exported Levels (*.mirk)|*.mirk|All Files|*";
+
+// The fault of a file of the commands for all levels: where the folder is missing, the folder
+// they looked for, in full, since it depends on the working folder.
+std::string BatchFault(bool batch, const std::string& fault) {
+  if (!batch || wxFileName::DirExists(kBatchFolder)) return fault;
+  const wxString folder = wxFileName::DirName(kBatchFolder).GetAbsolutePath();
+  return fault + " (there is no folder \"" + std::string(folder.utf8_str()) + "\")";
+}
 
 }  // namespace
 
@@ -34,7 +44,7 @@ int MirkApp::ImportLevel(bool batch, int index) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadLevelFile(FileSystemPath(path), &bytes, &error)) {
-    ShowFileError("Unable to load exported level.", path, error, frame);
+    ShowFileError("Unable to load exported level.", path, BatchFault(batch, error), frame);
     return 1;
   }
   document.ImportLevel(target, bytes.data(), bytes.size());
@@ -59,8 +69,9 @@ int MirkApp::ExportLevel(bool batch, int index) {
     return 1;
   }
   if (ReplaceFile(FileSystemPath(path), bytes, sizeof bytes, &error) != ReplaceResult::Written) {
-    ShowFileError("Unable to save exported level.", path, error, frame);
+    ShowFileError("Unable to save exported level.", path, BatchFault(batch, error), frame);
     return 1;
   }
+  if (!batch) frame->ShowStatus(wxString::FromUTF8(ExportedStatusText(source, std::string(path.utf8_str()))));
   return 0;
 }

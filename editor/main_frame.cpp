@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statline.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
@@ -27,6 +28,7 @@
 #include "editor/problems_view.h"
 #include "editor/patch_maker.h"
 #include "editor/replace_kind_dlg.h"
+#include "editor/status_words.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
@@ -51,6 +53,7 @@ wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)
   EVT_CLOSE(MirkFrame::OnClose)
   EVT_MENU(kIdLoadFile, MirkFrame::OnLoadFile)
   EVT_MENU(kIdSaveFile, MirkFrame::OnSaveFile)
+  EVT_MENU(kIdSaveAs, MirkFrame::OnSaveAs)
   EVT_MENU(kIdCalculateBits, MirkFrame::OnCalculateBits)
   EVT_MENU(kIdAbout, MirkFrame::OnAbout)
   EVT_MENU(kIdExit, MirkFrame::OnExit)
@@ -103,7 +106,9 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   BuildControls();
   BuildTools();
   SetTitle(kTitle);
-  CreateStatusBar(1);  // what the last Test did in the emulator, among others
+  // What the last Test did in the emulator, among others. Its tooltip is ShowStatus's, which
+  // holds the whole of a message that the line shows shortened.
+  CreateStatusBar(1, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE);
   LayOut();
   SetStartState();
   ConnectFeatures();
@@ -206,6 +211,7 @@ void MirkFrame::SetStartState() {
   saveButton->Enable(false);
   testButton->Enable(false);
   menus->Enable(kIdCreatePatch, false);  // made from the loaded ROM
+  menus->Enable(kIdSaveAs, false);
   menus->Enable(kIdAllLevels, false);    // shows the loaded ROM's levels
 
   SetIcon(wxIcon(mirk_icon_xpm));
@@ -288,6 +294,7 @@ void MirkFrame::SetLevel(int index, bool force) {
   if (!force && index == currentLevel) return;
   currentLevel = index;
   levelSlider->SetValue(index);
+  levelSlider->Refresh();  // a value set by a key or a button is not drawn by the toolkit until repainted
   map->SetLevel(index);
   levelText->SetLabel(wxString::Format("Editing Level:  %d", index + 1));
   ShowBudget();
@@ -296,12 +303,17 @@ void MirkFrame::SetLevel(int index, bool force) {
   panelSizer->Layout();
 }
 
-void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPath) {
+void MirkFrame::ShowFileName(const wxString& romPath) {
   fileNameText->SetLabelText(romPath);  // an "&" in the path is no mnemonic
+}
+
+void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPath) {
+  ShowFileName(romPath);
   levelDownButton->Enable(true);
   levelUpButton->Enable(true);
   saveButton->Enable(true);
   menus->Enable(kIdCreatePatch, true);
+  menus->Enable(kIdSaveAs, true);
   menus->Enable(kIdAllLevels, true);
   if (!emulatorPath.empty()) testButton->Enable(true);
   levelSlider->Enable(true);
@@ -309,6 +321,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   SetCurrentTile(0);
   toolBox->ForgetLevels();
   compareView->RomLoaded();
+  ShowStatus(wxEmptyString);  // what was said of the ROM before
   SetLevel(0, true);
 }
 
@@ -330,7 +343,18 @@ void MirkFrame::CheckKeepBackups(bool on) { menus->Check(kIdKeepBackups, on); }
 
 void MirkFrame::CheckReuseEmulator(bool on) { menus->Check(kIdReuseEmulator, on); }
 
-void MirkFrame::ShowStatus(const wxString& text) { SetStatusText(text); }
+void MirkFrame::ShowStatus(const wxString& text) {
+  statusText = text;
+  wxStatusBar* bar = GetStatusBar();
+  // The pane's border and the toolkit's margin take a few pixels of the bar's width.
+  const int width = bar->GetClientSize().x - 2 * bar->GetCharWidth();
+  SetStatusText(ShortenInWords(text, width, [bar](const wxString& part) { return bar->GetTextExtent(part).x; }));
+  if (text.empty()) {
+    bar->UnsetToolTip();
+  } else {
+    bar->SetToolTip(text);
+  }
+}
 
 void MirkFrame::OnClose(wxCloseEvent& event) {
   wxGetApp().SavePrefs();  // also when the close is refused afterwards
@@ -348,6 +372,8 @@ void MirkFrame::OnClose(wxCloseEvent& event) {
 void MirkFrame::OnLoadFile(wxCommandEvent&) { wxGetApp().LoadRom(); }
 
 void MirkFrame::OnSaveFile(wxCommandEvent&) { wxGetApp().SaveRom(1); }
+
+void MirkFrame::OnSaveAs(wxCommandEvent&) { wxGetApp().SaveAs().Run(); }
 
 void MirkFrame::OnCalculateBits(wxCommandEvent&) { wxGetApp().ShowBitCalculation(); }
 
@@ -379,7 +405,10 @@ void MirkFrame::OnImportFromTiled(wxCommandEvent&) {
   if (TiledExchange(document, this).ImportLevel(currentLevel) == 0) RefreshMap();
 }
 
-void MirkFrame::OnExportToTiled(wxCommandEvent&) { TiledExchange(document, this).ExportLevel(currentLevel); }
+void MirkFrame::OnExportToTiled(wxCommandEvent&) {
+  TiledExchange exchange(document, this);
+  if (exchange.ExportLevel(currentLevel) == 0) ShowStatus(exchange.Told());
+}
 
 void MirkFrame::OnToggleSaveTestLevelNumber(wxCommandEvent&) {
   wxGetApp().Prefs().SetSaveTestLevelNumber(menus->IsChecked(kIdSaveTestLevelNumber) ? 1 : 0);
@@ -457,8 +486,10 @@ void MirkFrame::OnPaste(wxCommandEvent&) {
 
 void MirkFrame::OnReplaceKind(wxCommandEvent&) {
   if (!document.IsOpen()) return;
-  ReplaceKindDlg dialog(this, document, tiles, currentLevel, Selection(), map->Tile());
-  if (dialog.ShowModal() == wxID_OK && dialog.Apply() > 0) RefreshMap();
+  ReplaceKindDlg dialog(this, document, tiles, currentLevel, Selection(), map->Tile(), replaceChoice);
+  const bool ok = dialog.ShowModal() == wxID_OK;
+  replaceChoice = dialog.Choice();  // offered again for the rest of the run
+  if (ok && dialog.Apply() > 0) RefreshMap();
 }
 
 void MirkFrame::OnLevelOperation(wxCommandEvent& event) {

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include "editor/main_menus.h"
+#include "editor/replace_kind_dlg.h"
 #include "level/cell_edits.h"
 
 class CellStatus;
@@ -51,6 +52,8 @@ class MirkFrame : public wxFrame {
   ~MirkFrame() override;
 
   void OnRomLoaded(const wxString& romPath, const wxString& emulatorPath);
+  // Names the ROM being edited under the map (also after Save As).
+  void ShowFileName(const wxString& romPath);
   void SetLevel(int index, bool force);
   void SetCurrentTile(int kind);
   void RefreshMap();
@@ -59,8 +62,11 @@ class MirkFrame : public wxFrame {
   void CheckOffsetDlgAtStart(bool on);
   void CheckKeepBackups(bool on);
   void CheckReuseEmulator(bool on);
-  // Puts `text` into the status line under the window.
+  // Puts `text` into the status line under the window: shortened in words when it is too long
+  // for the line, whole in the line's tooltip.
   void ShowStatus(const wxString& text);
+  // The text the status line last got, whole.
+  const wxString& StatusText() const { return statusText; }
   // Lists the ROMs in File > Recent Files, the latest first; the submenu is disabled while empty.
   void ShowRecentFiles(const std::vector<wxString>& paths) { menus->ShowRecentFiles(paths); }
   int CurrentLevel() const { return currentLevel; }
@@ -95,6 +101,7 @@ class MirkFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void OnLoadFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
+  void OnSaveAs(wxCommandEvent& event);
   void OnCalculateBits(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
@@ -165,6 +172,8 @@ class MirkFrame : public wxFrame {
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
   int64_t shownBitsOver = 0;  // what the status line last said the levels are over their budget
+  wxString statusText;  // the status line's text, whole
+  ReplaceKindChoice replaceChoice;  // what Edit > Replace Kind was last left with
   std::unique_ptr<ViewOptions> viewOptions;
   std::unique_ptr<CellStatus> cellStatus;
   std::unique_ptr<ProblemsView> problems;

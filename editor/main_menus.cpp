@@ -16,6 +16,7 @@ wxMenu* BuildFileMenu(wxMenu* recentMenu) {
   menu->Append(kIdLoadFile, "L&oad File\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdRecentFiles, "Recent &Files", recentMenu);
   menu->Append(kIdSaveFile, "&Save File\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+  menu->Append(kIdSaveAs, L"Sa&ve As\u2026\tCtrl+Shift+S", wxEmptyString, wxITEM_NORMAL);
   menu->Append(kIdCreatePatch, L"Create &Patch\u2026\tCtrl+P", wxEmptyString, wxITEM_NORMAL);
   menu->AppendSeparator();
   menu->Append(kIdCalculateBits, "&Calculate Bits Used\tCtrl+C", wxEmptyString, wxITEM_NORMAL);

@@ -27,6 +27,7 @@ enum MirkId {
   kIdRedo = 14,
   kIdCreatePatch = 20,
   kIdKeepBackups = 21,
+  kIdSaveAs = 22,
   kIdRecentFiles = 30,  // the File menu's submenu; its items are wxID_FILE1 to wxID_FILE8
   kIdCopyLevel = 31,
   kIdSwapLevels = 32,

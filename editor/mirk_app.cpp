@@ -61,6 +61,14 @@ void MirkApp::StartEditor() {
     return OpenRomWithOffsets(path, offsets, fault);
   };
   romWatch = std::make_unique<RomWatch>(document, std::move(window));
+  romSaveAs = std::make_unique<RomSaveAs>(
+      document, *frame, [this] { return prefs.saveTestLevelNumber != 0 ? 1 : 0; },
+      [this](const wxString&) {
+        // The new file is edited from here as if it had been loaded, with the same offsets.
+        recentFiles->Add(RomPath());
+        SaveOffsets(RomPath(), document.Offsets());
+        frame->ShowFileName(RomPath());
+      });
   LoadPrefs();
   frame->CheckOffsetDlgAtStart(prefs.offsetDlgAtStart != 0);
   frame->CheckSaveTestLevelNumber(prefs.saveTestLevelNumber != 0);

@@ -13,6 +13,7 @@
 #include "editor/preferences.h"
 #include "editor/recent_files.h"
 #include "editor/rom_backups.h"
+#include "editor/rom_save_as.h"
 #include "editor/rom_watch.h"
 #include "editor/tile_sheet.h"
 #include "rom/rom_offsets.h"
@@ -54,6 +55,8 @@ class MirkApp : public wxApp {
   RecentFiles& Recent() { return *recentFiles; }
   // The ROM changed on disk or gone; made with the main window by StartEditor.
   RomWatch& Watch() { return *romWatch; }
+  // File > Save As; made with the main window by StartEditor.
+  RomSaveAs& SaveAs() { return *romSaveAs; }
   bool IsRomLoaded() const { return document.IsOpen(); }
   // The loaded ROM's path as the user sees it; empty while no ROM is loaded.
   wxString RomPath() const;
@@ -114,6 +117,7 @@ class MirkApp : public wxApp {
   TileSheet tiles;
   std::unique_ptr<RecentFiles> recentFiles;
   std::unique_ptr<RomWatch> romWatch;
+  std::unique_ptr<RomSaveAs> romSaveAs;
   wxString prefsFileName = "MirkToller.cfg";
   wxString offsetsFileName = "LevelsOffsets.cfg";
 };

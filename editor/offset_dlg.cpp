@@ -32,7 +32,11 @@ OffsetDlg::OffsetDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
     rows[i].label = new wxStaticText(this, wxID_ANY, wxString(kOffsetFields[i].label) + ":");
     rows[i].field = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
   }
+  fileText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxST_ELLIPSIZE_MIDDLE);
+  fileText->SetMinSize(wxSize(-1, fileText->GetCharHeight()));  // one line also before it is named
   SetTitle("File Offsets");
+  okButton->SetDefault();
 
   auto* presets = new wxStaticBoxSizer(presetsBox, wxHORIZONTAL);
   presets->Add(originalButton, 1, wxLEFT | wxTOP | wxBOTTOM, 3);
@@ -50,6 +54,7 @@ OffsetDlg::OffsetDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
   buttons->Add(okButton, 1, wxEXPAND | wxLEFT, 8);
 
   auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(fileText, 0, wxEXPAND | wxBOTTOM, 8);
   column->Add(presets, 0, wxEXPAND, 0);
   column->Add(grid, 0, wxEXPAND | wxTOP, 8);
   column->Add(buttons, 0, wxEXPAND | wxTOP, 8);
@@ -58,6 +63,7 @@ OffsetDlg::OffsetDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
   outer->Add(column, 1, wxEXPAND | wxALL, 8);
   SetSizerAndFit(outer);
   Layout();
+  rows[0].field->SetFocus();
 }
 
 OffsetDlg::~OffsetDlg() = default;
@@ -70,8 +76,15 @@ void OffsetDlg::FillFields() {
   }
 }
 
+void OffsetDlg::SetFileName(const wxString& name) {
+  fileText->SetLabelText("ROM: " + name);  // an "&" in the name is no mnemonic
+  fileText->SetToolTip(name);
+}
+
 int OffsetDlg::ShowModal() {
   FillFields();
+  rows[0].field->SetFocus();
+  rows[0].field->SelectAll();
   const int result = wxDialog::ShowModal();
   if (result != wxID_OK) return result;
   // A field without a number gives 0, except the level number, which keeps its value.

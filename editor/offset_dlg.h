@@ -11,7 +11,9 @@ class wxTextCtrl;
 
 // The "File Offsets" dialog of a ROM load: shows the five offsets of `offsets` as hexadecimal
 // numbers, fills in the "Original" and "Expanded" layouts on request, and on OK reads the fields
-// back into `offsets`.
+// back into `offsets`. OK is the default button: Enter in a field confirms the offsets shown, Esc
+// cancels. The first field has the focus when it opens, never a preset button (whose Enter would
+// put another layout in place of the one proposed). A line above the presets names the ROM.
 class OffsetDlg : public wxDialog {
  public:
   static constexpr int kRows = 5;
@@ -26,6 +28,8 @@ class OffsetDlg : public wxDialog {
   // least one byte long. Returns what the dialog ended with.
   int ShowModal() override;
   void FillFields();
+  // The ROM the offsets are for, named above the presets.
+  void SetFileName(const wxString& name);
 
   RomOffsets offsets{};  // the record shown and edited; filled by the caller
 
@@ -39,6 +43,7 @@ class OffsetDlg : public wxDialog {
   Row rows[kRows];  // Level Start, Level Stop, Graphics, Palettes, Level Number
   wxButton* okButton;
   wxButton* cancelButton;
+  wxStaticText* fileText;  // "ROM: demo.nes"; made last, as it takes no focus
 
  private:
   void OnOriginal(wxCommandEvent& event);

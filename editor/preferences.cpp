@@ -103,46 +103,55 @@ void Preferences::Save(const wxString& path) const {
 }
 
 void Preferences::SetSaveTestLevelNumber(int on) {
+  if (saveTestLevelNumber == on) return;
   saveTestLevelNumber = on;
   dirty = 1;
 }
 
 void Preferences::SetOffsetDlgAtStart(int on) {
+  if (offsetDlgAtStart == on) return;
   offsetDlgAtStart = on;
   dirty = 1;
 }
 
 void Preferences::SetEmulatorPath(const wxString& path) {
+  if (emulatorPath == path) return;
   emulatorPath = path;
   dirty = 1;
 }
 
 void Preferences::SetKeepBackups(int on) {
+  if (keepBackups == on) return;
   keepBackups = on;
   dirty = 1;
 }
 
 void Preferences::SetReuseEmulator(int on) {
+  if (reuseEmulator == on) return;
   reuseEmulator = on;
   dirty = 1;
 }
 
 void Preferences::SetZoom(int value) {
+  if (zoom == value) return;
   zoom = value;
   dirty = 1;
 }
 
 void Preferences::SetShowGrid(int on) {
+  if (showGrid == on) return;
   showGrid = on;
   dirty = 1;
 }
 
 void Preferences::SetShowHiddenTiles(int on) {
+  if (showHiddenTiles == on) return;
   showHiddenTiles = on;
   dirty = 1;
 }
 
 void Preferences::AddRecentFile(const wxString& path) {
+  if (!recentFiles.empty() && recentFiles.front() == path) return;  // nothing changes
   RemoveRecentFile(path);
   recentFiles.insert(recentFiles.begin(), path);
   if (recentFiles.size() > kMaxRecentFiles) recentFiles.resize(kMaxRecentFiles);

@@ -36,13 +36,19 @@ wxBitmapComboBox* KindChoice(wxWindow* parent, const TileSheet& tiles, int kind)
     }
   }
   choice->SetSelection(kind);
+  // Wide enough for the longest label beside its block and the drop-down button: the toolkit's
+  // own size leaves the block out.
+  choice->SetMinSize(wxSize(choice->GetTextExtent(KindLabel(kKindSingleSprite)).x + kBlockSize +
+                                6 * choice->GetCharWidth() + 40,
+                            -1));
   return choice;
 }
 
 }  // namespace
 
 ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const TileSheet& tiles,
-                               int shownLevel_, std::optional<CellRect> selection_, int toKind)
+                               int shownLevel_, std::optional<CellRect> selection_, int toKind,
+                               const ReplaceKindChoice& last)
     : wxDialog(parent, wxID_ANY, L"Replace Kind"),
       document(document_),
       shownLevel(shownLevel_),
@@ -54,7 +60,13 @@ ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const
                             wxRA_SPECIFY_COLS);
   scopeBox->Enable(static_cast<unsigned>(ReplaceScope::Selection), selection.has_value());
   scopeBox->SetSelection(static_cast<int>(selection ? ReplaceScope::Selection : ReplaceScope::ShownLevel));
-  countText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  if (last.made) {
+    fromChoice->SetSelection(last.from);
+    toChoice->SetSelection(last.to);
+    if (last.scope != ReplaceScope::Selection || selection) scopeBox->SetSelection(static_cast<int>(last.scope));
+  }
+  // Keeps the room of the longest count below, whatever it says.
+  countText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
 
   auto* kinds = new wxFlexGridSizer(2, 8, 8);
   kinds->Add(new wxStaticText(this, wxID_ANY, "Replace kind:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -69,6 +81,7 @@ ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const
   // Room for the longest count, so that the dialog keeps its size while the counts change.
   countText->SetLabel(wxString::Format("%d cells change; the levels then take 888,888 of 888,888 bits "
                                        "(888,888 over)", kRows * kColumns * kLevelCount));
+  countText->SetMinSize(countText->GetTextExtent(countText->GetLabel()) + wxSize(2 * countText->GetCharWidth(), 0));
   SetSizerAndFit(column);
 
   fromChoice->Bind(wxEVT_COMBOBOX, &ReplaceKindDlg::OnChoice, this);
@@ -76,6 +89,8 @@ ReplaceKindDlg::ReplaceKindDlg(wxWindow* parent, LevelDocument& document_, const
   scopeBox->Bind(wxEVT_RADIOBOX, &ReplaceKindDlg::OnChoice, this);
   UpdateCount();
 }
+
+ReplaceKindChoice ReplaceKindDlg::Choice() const { return {true, FromKind(), ToKind(), Scope()}; }
 
 int ReplaceKindDlg::FromKind() const { return fromChoice->GetSelection(); }
 

@@ -2,7 +2,9 @@
 #include <string>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include "editor/file_selector.h"
 #include "editor/error_boxes.h"
@@ -14,6 +16,20 @@
 #include "core/file_io.h"
 #include "rom/rom_offsets.h"
 #include "rom/rom_read.h"
+
+namespace {
+
+// A file of no known layout is opened only when the user says so (No is the default): read at
+// offsets meant for a ROM, a text file shows as levels and a save would write into it.
+int AskOpenUnknownFile(const wxString& path, const std::string& misfit) {
+  const wxString question = wxString::Format("%s is not an NES ROM of a known layout: %s. Open it anyway?",
+                                             wxFileName(path).GetFullName(), wxString::FromUTF8(misfit));
+  return wxMessageBox(question, "Open File", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, wxGetApp().frame) == wxYES
+             ? 0
+             : 1;
+}
+
+}  // namespace
 
 int MirkApp::LoadRom() {
   const wxString path = SelectFile("Select a ROM to open", wxEmptyString,
@@ -41,10 +57,15 @@ int MirkApp::LoadRomFile(const wxString& path) {
   const bool known = LoadOffsets(path, dialog.offsets);
   if (!known) {
     // A ROM not seen before starts from the layout its header and size fit; any other file from
-    // "Original".
-    std::string unread;
-    if (const OffsetPreset* fitting = PresetOfFile(FileSystemPath(path), &unread)) dialog.offsets = fitting->offsets;
+    // "Original", once the user has said to open it all the same.
+    std::string unread, misfit;
+    if (const OffsetPreset* fitting = PresetOfFile(FileSystemPath(path), &unread, &misfit)) {
+      dialog.offsets = fitting->offsets;
+    } else if (!misfit.empty() && AskOpenUnknownFile(path, misfit) != 0) {
+      return 1;
+    }
   }
+  dialog.SetFileName(wxFileName(path).GetFullName());
   bool showDialog = prefs.offsetDlgAtStart != 0 || !known;
   for (;;) {
     if (showDialog && dialog.ShowModal() != wxID_OK) return 1;

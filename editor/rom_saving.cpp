@@ -9,7 +9,10 @@
 #include "editor/mirk_app.h"
 
 int ReportSaveFailure(const SaveResult& result, wxWindow* parent) {
-  wxMessageBox(wxString::FromUTF8(DescribeSave(result.write).dialog), "Cannot Save", wxOK | wxICON_ERROR, parent);
+  wxString text = wxString::FromUTF8(DescribeSave(result.write).dialog);
+  // A ROM that cannot be opened for writing (read-only, say) can still be saved elsewhere.
+  if (result.write.status == SaveStatus::CannotOpen) text += "\n\n" + wxString(kSaveAsHint);
+  wxMessageBox(text, "Cannot Save", wxOK | wxICON_ERROR, parent);
   return 1;
 }
 

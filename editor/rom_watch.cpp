@@ -8,6 +8,7 @@
 #include "editor/error_boxes.h"
 #include "editor/file_system_path.h"
 #include "editor/path_display.h"
+#include "editor/rom_saving.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void RomWatch::CheckOnDisk() {
   asking = true;
   const int answer = wxMessageBox(
       wxString::Format("The ROM \"%s\" was changed by another program.\nReload it?", PathForBox(path)),
-      kCaption, wxYES_NO | wxICON_QUESTION, window.parent);
+      kCaption, wxYES_NO | wxICON_QUESTION | wxCENTRE, window.parent);
   asking = false;
   if (answer != wxYES) {
     document.AcceptDiskState();  // the levels shown stay; not asked again about this change
@@ -45,10 +46,9 @@ int RomWatch::ConfirmSaveOverChanged() {
   // Deleted or moved: there is nothing to save over, and nothing to blame on the file.
   if (StampFile(document.Path(), {}).kind == FileStamp::Kind::Missing) {
     wxMessageBox(wxString::Format("The ROM \"%s\" is gone: it was deleted or moved since it was loaded, "
-                                  "and nothing was saved.\n\nThe levels are still in the editor. Export "
-                                  "All Levels keeps them as level files; with the ROM back in its "
-                                  "place, Save writes them into it.",
-                                  PathForBox(path)),
+                                  "and nothing was saved.\n\nThe levels are still in the editor. %s With "
+                                  "the ROM back in its place, Save writes them into it.",
+                                  PathForBox(path), kSaveAsHint),
                  "Cannot Save", wxOK | wxICON_ERROR, window.parent);
     return 1;
   }
@@ -58,7 +58,7 @@ int RomWatch::ConfirmSaveOverChanged() {
       wxString::Format("The ROM \"%s\" was changed by another program since it was loaded or "
                        "saved.\nSave over it?",
                        PathForBox(path)),
-      kCaption, wxYES_NO | wxICON_WARNING, window.parent);
+      kCaption, wxYES_NO | wxICON_WARNING | wxCENTRE, window.parent);
   asking = false;
   if (answer != wxYES) return 1;
   document.AcceptDiskState();

@@ -5,6 +5,7 @@
 #include "core/file_set.h"
 #include "core/same_file.h"
 #include "document/level_document.h"
+#include "document/status_texts.h"
 #include "editor/error_boxes.h"
 #include "editor/file_selector.h"
 #include "editor/file_system_path.h"
@@ -43,6 +44,7 @@ int TiledExchange::ExportLevel(int level) {
                   parent);
     return 1;
   }
+  told = wxString::FromUTF8(TiledExportedStatusText(level, std::string(path.utf8_str())));
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 class LevelDocument;
 class wxWindow;
 
@@ -13,6 +15,8 @@ class TiledExchange {
   // Asks for the map's name and writes the map, the tileset and the picture, all of them or
   // none. 0 when written; 1 without a ROM, when cancelled or when a file could not be written.
   int ExportLevel(int level);
+  // What the last export told the status line of (empty before one).
+  const wxString& Told() const { return told; }
   // Asks for a map and reads it into level `level` as one step "Import from Tiled". 0 when the
   // level was imported; 1 without a ROM, when cancelled or when the map is refused (the box
   // names the map and the reason, and the level is left as it was).
@@ -21,4 +25,5 @@ class TiledExchange {
  private:
   LevelDocument& document;
   wxWindow* parent;
+  wxString told;
 };

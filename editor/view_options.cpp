@@ -1,5 +1,8 @@
 #include "editor/view_options.h"
 
+#include <algorithm>
+
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -52,18 +55,51 @@ void ViewOptions::OnCommand(int id) {
 
 void ViewOptions::SetZoom(int zoom) {
   const int before = Zoom();
-  ApplyZoom(zoom);
-  if (Zoom() != before) prefs.SetZoom(Zoom());
+  const int shown = ApplyZoom(zoom);
+  if (shown != before) prefs.SetZoom(shown);
+  // Stopped by the screen, not by the largest zoom there is.
+  if (zoom > shown || (zoom > before && shown < MirkMap::kMaxZoom && !largerFits)) {
+    frame.ShowStatus(wxString::Format(L"Zoom In stops at %d\u00D7: the window would not fit on the screen at a "
+                                      L"larger zoom",
+                                      shown));
+  }
 }
 
-void ViewOptions::ApplyZoom(int zoom) {
+int ViewOptions::ApplyZoom(int zoom) {
+  int shown = std::clamp(zoom, MirkMap::kMinZoom, MirkMap::kMaxZoom);
+  while (shown > MirkMap::kMinZoom && !Fits(shown)) --shown;
+  largerFits = shown < MirkMap::kMaxZoom && Fits(shown + 1);
+  ZoomViews(shown);
+  menu.Enable(kIdZoomIn, largerFits);
+  // The window has no resize border: it takes the size its contents need, larger or smaller.
+  frame.GetSizer()->Fit(&frame);
+  frame.Layout();
+  KeepOnScreen();
+  return shown;
+}
+
+void ViewOptions::ZoomViews(int zoom) {
   map.SetZoom(zoom);  // clamps
   const int shown = map.Zoom();
   selWnd.SetZoom(shown);
   tileset.SetZoom(shown);
-  // The window has no resize border: it takes the size its contents need, larger or smaller.
-  frame.GetSizer()->Fit(&frame);
-  frame.Layout();
+}
+
+bool ViewOptions::Fits(int zoom) {
+  ZoomViews(zoom);
+  // The size the contents need; the toolkit's own fit would quietly squeeze them to the display.
+  const wxSize needed = frame.ClientToWindowSize(frame.GetSizer()->GetMinSize());
+  const wxSize area = wxDisplay(&frame).GetClientArea().GetSize();
+  return needed.x <= area.x && needed.y <= area.y;
+}
+
+void ViewOptions::KeepOnScreen() {
+  const wxRect area = wxDisplay(&frame).GetClientArea();
+  const wxRect window = frame.GetRect();
+  wxPoint place = window.GetPosition();
+  place.x = std::max(area.x, std::min(place.x, area.GetRight() + 1 - window.width));
+  place.y = std::max(area.y, std::min(place.y, area.GetBottom() + 1 - window.height));
+  if (place != window.GetPosition()) frame.Move(place);
 }
 
 // Ctrl+wheel zooms, one step a notch; the wheel alone is the toolkit's.

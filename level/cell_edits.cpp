@@ -215,7 +215,8 @@ std::size_t DumpHeadingLength(const std::string& text) {
 }  // namespace
 
 std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block) {
-  return ParseRows(text, 0, 1, maxWidth, maxHeight, block);
+  const std::size_t heading = DumpHeadingLength(text);
+  return ParseRows(text, heading, heading > 0 ? 2 : 1, maxWidth, maxHeight, block);
 }
 
 std::string ParseLevelText(const std::string& text, LevelGrid* grid) {

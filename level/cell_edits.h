@@ -84,7 +84,8 @@ CellPaints PastePaints(const CellBlock& block, CellPoint topLeft);
 // ending in '\n'.
 std::string BlockText(const CellBlock& block);
 // Reads a block from that text: rows of digits 0 to 9, all of one length, at most `maxWidth` by
-// `maxHeight`; "\r\n" line ends and one final line end are accepted. Returns "" and fills
+// `maxHeight`, after the "Level N" line of `mirk dump` or without it; "\r\n" line ends and one
+// final line end are accepted. Returns "" and fills
 // *block, or returns where and how the text goes wrong ("line 3, column 5: ...") and leaves
 // *block alone.
 std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -72,11 +73,27 @@ std::string CheckOffsets(RomOffsets* offsets) {
   return std::string();
 }
 
+namespace {
+
+bool HasInesSignature(const uint8_t* header, std::size_t headerBytes) {
+  return headerBytes >= kLayoutHeaderBytes && header[0] == 'N' && header[1] == 'E' && header[2] == 'S' &&
+         header[3] == 0x1A;
+}
+
+}  // namespace
+
+std::string LayoutMisfit(const uint8_t* header, std::size_t headerBytes, int64_t fileSize) {
+  if (PresetFitting(header, headerBytes, fileSize) != nullptr) return std::string();
+  if (!HasInesSignature(header, headerBytes)) return "it has no iNES header";
+  const int banks = header[4];
+  return "its iNES header counts " + std::to_string(banks) + (banks == 1 ? " program bank" : " program banks") +
+         " in " + std::to_string(fileSize) + (fileSize == 1 ? " byte" : " bytes") +
+         ", which fits neither the original layout (1 bank, 24592 bytes) nor the expanded one "
+         "(2 banks, 40976 bytes)";
+}
+
 const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes, int64_t fileSize) {
-  if (headerBytes < kLayoutHeaderBytes || header[0] != 'N' || header[1] != 'E' || header[2] != 'S' ||
-      header[3] != 0x1A) {
-    return nullptr;
-  }
+  if (!HasInesSignature(header, headerBytes)) return nullptr;
   for (const OffsetPreset& preset : kOffsetPresets) {
     if (header[4] == preset.programBanks && fileSize == preset.fileSize) return &preset;
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/rom_layouts.h"
 
@@ -26,6 +27,9 @@ constexpr std::size_t kLayoutHeaderBytes = 5;
 // The preset whose layout the file fits, from its first bytes (at most kLayoutHeaderBytes are
 // looked at; fewer fit nothing) and its size; nullptr when it fits none.
 const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes, int64_t fileSize);
+// Why a file fits no known layout, in words for a sentence after a colon ("it has no iNES
+// header"); empty when it fits one.
+std::string LayoutMisfit(const uint8_t* header, std::size_t headerBytes, int64_t fileSize);
 
 // Why a file of neither layout is not read without offsets named, in the words of every front end
 // (each adds how its user names the offsets).

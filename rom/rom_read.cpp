@@ -80,8 +80,9 @@ bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegio
   return true;
 }
 
-const OffsetPreset* PresetOfFile(const std::string& path, std::string* error) {
+const OffsetPreset* PresetOfFile(const std::string& path, std::string* error, std::string* misfit) {
   error->clear();
+  if (misfit != nullptr) misfit->clear();
   FileHandle file;
   if (!OpenForReading(path, &file, error)) return nullptr;
   struct stat info;
@@ -89,5 +90,6 @@ const OffsetPreset* PresetOfFile(const std::string& path, std::string* error) {
   uint8_t header[kLayoutHeaderBytes] = {};
   std::size_t got = 0;
   if (!ReadAt(file.fd(), 0, header, sizeof header, &got, error)) return nullptr;
+  if (misfit != nullptr) *misfit = LayoutMisfit(header, got, static_cast<int64_t>(info.st_size));
   return PresetFitting(header, got, static_cast<int64_t>(info.st_size));
 }

@@ -29,5 +29,6 @@ bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegio
                     LevelSet* levels, std::string* error);
 
 // The preset whose layout the file at `path` fits (PresetFitting), or nullptr: when it fits none,
-// with *error empty, or when it cannot be read, with the reason in *error.
-const OffsetPreset* PresetOfFile(const std::string& path, std::string* error);
+// with *error empty, or when it cannot be read, with the reason in *error. *misfit, when given,
+// gets LayoutMisfit's words for a file that can be read.
+const OffsetPreset* PresetOfFile(const std::string& path, std::string* error, std::string* misfit = nullptr);

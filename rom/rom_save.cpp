@@ -29,8 +29,9 @@ SaveOutcome RomSave::Lock(std::chrono::milliseconds wait) {
   return outcome;
 }
 
-SaveOutcome RomSave::SaveLevels(LevelSet& levels, int32_t regionLength, int64_t offset) {
-  EncodedLevels encoded;
+SaveOutcome RomSave::SaveLevels(LevelSet& levels, int32_t regionLength, int64_t offset, EncodedLevels* out) {
+  EncodedLevels own;
+  EncodedLevels& encoded = out != nullptr ? *out : own;
   const bool fits = EncodeForSave(levels, regionLength, &encoded);
   SaveOutcome outcome = fits ? WriteBytes(offset, encoded.bytes.data(), encoded.bytes.size(), kLevelDataPart)
                              : Start(kLevelDataPart);

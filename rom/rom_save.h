@@ -12,6 +12,8 @@
 #include "level/level_set.h"
 #include "rom/rom_lock.h"
 
+struct EncodedLevels;
+
 enum class SaveStatus {
   Saved,
   TooLarge,     // the levels do not fit the level data region's budget
@@ -54,7 +56,9 @@ class RomSave {
 
   // Count, check, encode and check again (hidden tiles may be rewritten, as by every encoding),
   // then writes the stream's bytes at `offset`, the region's start.
-  SaveOutcome SaveLevels(LevelSet& levels, int32_t regionLength, int64_t offset);
+  // `encoded`, when given, gets the stream (its bytes are what a successful save wrote).
+  SaveOutcome SaveLevels(LevelSet& levels, int32_t regionLength, int64_t offset,
+                         EncodedLevels* encoded = nullptr);
   // Writes `size` bytes at `offset`; `part` names them in a message about a file too short.
   SaveOutcome WriteBytes(int64_t offset, const uint8_t* bytes, std::size_t size, const char* part);
 

@@ -18,7 +18,20 @@ constexpr std::size_t kLayerCells = std::size_t{kColumns} * kRows;
 // kept, and no entity but the five of XML and character references is ever expanded.
 constexpr unsigned kParseOptions = pugi::parse_default & ~pugi::parse_doctype;
 
+// Tiled's JSON formats start with an object; XML never does.
+bool LooksLikeJson(const uint8_t* bytes, std::size_t size) {
+  std::size_t i = 0;
+  if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;  // a UTF-8 byte order mark
+  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  return i < size && bytes[i] == '{';
+}
+
 bool Parse(const uint8_t* bytes, std::size_t size, pugi::xml_document* document, std::string* error) {
+  if (LooksLikeJson(bytes, size)) {
+    *error = "a Tiled JSON file (.tmj or .tsj), which is not read: save the map in Tiled as TMX "
+             "(.tmx, its tileset as .tsx)";
+    return false;
+  }
   const pugi::xml_parse_result result = document->load_buffer(bytes, size, kParseOptions, pugi::encoding_auto);
   if (!result) {
     *error = std::string("not an XML file (") + result.description() + " at byte " + std::to_string(result.offset) +
@@ -117,7 +130,14 @@ bool ReadTilesets(const pugi::xml_node& map, const TilesetLoader& loadTileset, s
     if (source) {
       name = "tileset " + Quoted(source.value());
       std::vector<uint8_t> bytes;
-      if (!loadTileset(source.value(), &bytes, &fault) || !Parse(bytes.data(), bytes.size(), &external, &fault)) {
+      if (!loadTileset(source.value(), &bytes, &fault)) {
+        // One that does not open was most likely left behind when the map was copied or moved.
+        const bool missing = fault.rfind("cannot open", 0) == 0;
+        *error = name + ": " + fault +
+                 (missing ? "; an external tileset must stay where the map names it, beside the map" : "");
+        return false;
+      }
+      if (!Parse(bytes.data(), bytes.size(), &external, &fault)) {
         *error = name + ": " + fault;
         return false;
       }
@@ -215,8 +235,14 @@ bool KindOfGid(uint32_t gid, const std::vector<KindTileset>& tilesets, int x, in
   for (const KindTileset& tileset : tilesets) {
     if (tileset.firstGid <= gid && (!owner || tileset.firstGid > owner->firstGid)) owner = &tileset;
   }
-  if (!owner || gid - owner->firstGid >= kCellKinds) {
-    *error = cell + " holds tile " + std::to_string(gid) + ", which is not one of the ten cell kinds";
+  // Tiled numbers a tileset's tiles from 0 ("tile ID"); the layer holds them from the firstgid on.
+  if (!owner) {
+    *error = cell + " holds gid " + std::to_string(gid) + ", which belongs to no tileset of the map";
+    return false;
+  }
+  if (gid - owner->firstGid >= kCellKinds) {
+    *error = cell + " holds tile ID " + std::to_string(gid - owner->firstGid) +
+             ", which is not one of the ten cell kinds (tile IDs 0 to 9)";
     return false;
   }
   *kind = owner->kindOfTile[gid - owner->firstGid];

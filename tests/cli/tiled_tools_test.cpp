@@ -157,7 +157,11 @@ TEST_F(TiledTools, TiledsJsonFormIsRefusedAndWritesNothing) {
   const Bytes rom = ReadFileBytes(romPath);
   const ProgramRun run = RunMirk({"import", romPath, "--level", "1", "--tmx", json});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err.rfind("mirk: " + json + ": not an XML file", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("mirk: " + json +
+                              ": a Tiled JSON file (.tmj or .tsj), which is not read: save the map in Tiled as TMX",
+                          0),
+            0u)
+      << run.err;
   EXPECT_EQ(ReadFileBytes(romPath), rom);
 }
 

@@ -43,6 +43,30 @@ TEST_F(PreferencesTest, NothingChangedWritesNoFileAndNoEmulatorKeepsTheLineThere
             "0_Emu=/opt/emu\nforeign=kept\n0_SaveTstLvlNumb=0\n0_OffsetDlg=0\n0_KeepBackups=1\n0_ReuseEmu=1\n");
 }
 
+// Loading the ROM that is first in Recent Files again, or choosing what is chosen already, is no
+// change: the file is not written again.
+TEST_F(PreferencesTest, ChoicesMadeAgainWriteNothing) {
+  const std::string text = "0_Recent1=/roms/a.nes\n0_Recent2=/roms/b.nes\nforeign=kept\n";
+  WriteText(PrefsPath(), text);
+  Preferences prefs;
+  prefs.Load(PrefsPath());
+  prefs.AddRecentFile("/roms/a.nes");
+  prefs.SetSaveTestLevelNumber(prefs.saveTestLevelNumber);
+  prefs.SetOffsetDlgAtStart(prefs.offsetDlgAtStart);
+  prefs.SetEmulatorPath(prefs.emulatorPath);
+  prefs.SetKeepBackups(prefs.keepBackups);
+  prefs.SetReuseEmulator(prefs.reuseEmulator);
+  prefs.SetZoom(prefs.zoom);
+  prefs.SetShowGrid(prefs.showGrid);
+  prefs.SetShowHiddenTiles(prefs.showHiddenTiles);
+  EXPECT_EQ(prefs.dirty, 0);
+  prefs.Save(PrefsPath());
+  EXPECT_EQ(ReadText(PrefsPath()), text);
+
+  prefs.AddRecentFile("/roms/b.nes");  // a change of order is one
+  EXPECT_EQ(prefs.dirty, 1);
+}
+
 TEST_F(PreferencesTest, FlagsAreReadFromTheirLeadingNumber) {
   struct Case { const char* text; int32_t saveTestLevelNumber, offsetDlgAtStart, keepBackups, reuseEmulator; };
   const Case cases[] = {

@@ -119,9 +119,12 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
       row.make(offsetsFile);
       const corpus::Fingerprint offsetsBefore = corpus::FingerprintOf(offsetsFile);
       if (row.editor == Outcome::OffsetsIgnored) {
-        // A new ROM: the dialog offers "Original". Cancelled, nothing is loaded or written.
+        // A new file of no known layout, opened all the same: the dialog offers "Original".
+        // Cancelled, nothing is loaded or written.
         RomOffsets shown{};
-        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectOffsetDlg([&shown](OffsetDlg* dialog) {
+        ShownMessage question;
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 1), ExpectMessageBox(wxID_YES, &question),
+                      ExpectOffsetDlg([&shown](OffsetDlg* dialog) {
                         shown = dialog->offsets;
                         return wxID_CANCEL;
                       }));
@@ -129,7 +132,7 @@ TEST_P(EditorCorpusTest, EndsInItsOutcome) {
         EXPECT_FALSE(App().IsRomLoaded());
         EXPECT_EQ(corpus::FingerprintOf(offsetsFile), offsetsBefore);
         // Confirmed, the ROM loads (and the user's confirmation is remembered).
-        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 0),
+        wxTEST_DIALOG(EXPECT_EQ(LoadThroughMenu(rom), 0), ExpectMessageBox(wxID_YES, &question),
                       ExpectOffsetDlg([](OffsetDlg*) { return wxID_OK; }));
         ExpectLoaded(rom, kOriginalOffsets);
       } else if (row.editor == Outcome::OffsetsFound) {

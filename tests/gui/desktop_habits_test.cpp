@@ -235,7 +235,9 @@ TEST_F(RomOnDiskTest, WithoutUnsavedChangesReloadingIsOffered) {
   wxTEST_DIALOG(Activate(), ExpectMessageBox(wxID_YES, &shown));
   EXPECT_EQ(shown.caption, "ROM Changed");
   EXPECT_EQ(shown.message, "The ROM \"" + rom + "\" was changed by another program.\nReload it?");
-  EXPECT_EQ(shown.style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
+  EXPECT_EQ(shown.style & (wxYES_NO | wxICON_QUESTION | wxCENTRE), wxYES_NO | wxICON_QUESTION | wxCENTRE)
+      << "centred on the main window";
+  EXPECT_EQ(shown.parent, &Frame());
   EXPECT_TRUE(SameLevels(App().Document().Levels(), *other));
   EXPECT_EQ(Frame().CurrentLevel(), 6) << "the level shown stays";
   EXPECT_FALSE(App().Document().IsModified());
@@ -296,7 +298,7 @@ TEST_F(RomOnDiskTest, ARomDeletedOrMovedIsToldAsGoneAndTheLevelsStay) {
     EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
     EXPECT_TRUE(shown.message.StartsWith("The ROM \"" + rom + "\" is gone: it was deleted or moved"))
         << shown.message;
-    EXPECT_NE(shown.message.find("The levels are still in the editor. Export All Levels keeps them"),
+    EXPECT_NE(shown.message.find("The levels are still in the editor. File > Save As writes the levels into a new ROM file"),
               wxString::npos)
         << shown.message;
     EXPECT_FALSE(wxFileName::Exists(rom)) << "nothing made in its place";

@@ -36,7 +36,7 @@ bool WaitFor(const std::function<bool()>& done, long milliseconds) {
   return true;
 }
 
-wxString StatusText() { return Frame().GetStatusBar()->GetStatusText(); }
+wxString StatusText() { return Frame().StatusText(); }
 
 class EmulatorReuseTest : public EditorTest {
  protected:

@@ -20,6 +20,12 @@
 
 namespace {
 
+// The bytes of a file of the expanded layout's size, for a ROM image to lie in: a ROM of a known
+// layout loads without a question about it.
+std::vector<uint8_t> ExpandedSizedFile() {
+  return std::vector<uint8_t>(static_cast<std::size_t>(kOffsetPresets[1].fileSize));
+}
+
 using FaultsTest = EditorTest;
 
 std::string Utf8Path(const wxString& path) { return std::string(path.fn_str()); }
@@ -167,13 +173,13 @@ TEST_F(FaultsTest, AHugeConfigurationFileIsLeftAloneAndNotUsed) {
   App().LoadPrefs();
   EXPECT_EQ(App().Prefs().offsetDlgAtStart, 0);
   EXPECT_NE(log.Text().find("MirkToller.cfg"), std::string::npos) << log.Text();
-  // A new ROM as far as the editor can tell: the dialog offers "Original"; confirmed, it loads.
+  // A new ROM as far as the editor can tell: the dialog offers its layout; confirmed, it loads.
   const wxString rom = PathInTestFolder("generated.nes");
   LevelSet levels;
   MakeLevels(&levels, 3);
   std::vector<uint8_t> chr, palette;
   MakeGraphics(&chr, &palette, 3);
-  WriteFileBytes(rom, MakeRomImage(levels, chr, palette));
+  WriteFileBytes(rom, MakeRomImage(levels, chr, palette, kExpandedOffsets, ExpandedSizedFile()));
   FileSelectorAnswers answers({rom});
   wxTEST_DIALOG(EXPECT_EQ(App().LoadRom(), 0), ExpectOffsetDlg([](OffsetDlg*) { return wxID_OK; }));
   EXPECT_NE(log.Text().find("LevelsOffsets.cfg"), std::string::npos) << log.Text();
@@ -199,7 +205,7 @@ TEST_F(FaultsTest, ARomNameThatIsNotUtf8IsOpened) {
   LevelSet levels;
   MakeLevels(&levels, 4);
   MakeGraphics(&chr, &palette, 4);
-  const std::vector<uint8_t> image = MakeRomImage(levels, chr, palette);
+  const std::vector<uint8_t> image = MakeRomImage(levels, chr, palette, kExpandedOffsets, ExpandedSizedFile());
   WriteFileBytes(name, image);
   char program[] = "MirkToller";
   std::string argument = name;

@@ -57,6 +57,7 @@ TEST_F(LevelFilesTest, ExportThenImportGivesBackTheShownLevel) {
     ExpectOneRequest(answers, "Export Level", "Level 7.mirk", kLevelWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   }
   EXPECT_EQ(ReadFileBytes(file).size(), kLevelFileSize);
+  EXPECT_EQ(Frame().StatusText(), "Level 7 exported to " + file);
   EXPECT_FALSE(App().Document().IsModified());
 
   // Import into another level: the level shown receives it, whatever the file's name.
@@ -112,6 +113,8 @@ TEST_F(LevelFilesTest, ExportAllWithoutTheFolderWritesNothing) {
   EXPECT_EQ(shown.count, 1);
   EXPECT_EQ(shown.caption, "Error");
   EXPECT_TRUE(shown.message.StartsWith("Unable to save exported level.\n\n")) << shown.message;
+  EXPECT_TRUE(shown.message.EndsWith(" (there is no folder \"" + wxFileName::DirName("Levels").GetAbsolutePath() +
+                                     "\").")) << shown.message;
   wxArrayString entries;
   EXPECT_EQ(wxDir::GetAllFiles(TestFolder(), &entries, "*.mirk*", wxDIR_FILES | wxDIR_HIDDEN), 0u);
 }

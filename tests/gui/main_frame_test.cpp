@@ -68,6 +68,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&File", 1, "L&oad File\tCtrl+O", wxITEM_NORMAL},
       {"&File", kIdRecentFiles, "Recent &Files", wxITEM_NORMAL},
       {"&File", 2, "&Save File\tCtrl+S", wxITEM_NORMAL},
+      {"&File", kIdSaveAs, "Sa&ve As\u2026\tCtrl+Shift+S", wxITEM_NORMAL},
       {"&File", 20, "Create &Patch\u2026\tCtrl+P", wxITEM_NORMAL},
       {"&File", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&File", 3, "&Calculate Bits Used\tCtrl+C", wxITEM_NORMAL},
@@ -128,11 +129,11 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step, Create Patch, All Levels and Paste for a loaded ROM, Cut
+      // Undo and Redo wait for a step, Save As, Create Patch, All Levels and Paste for a loaded ROM, Cut
       // and Copy for a selection, Recent Files for a ROM opened; every other item is always
       // enabled.
       const int id = item->GetId();
-      EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdCreatePatch &&
+      EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdSaveAs && id != kIdCreatePatch &&
                                        id != kIdAllLevels && id != kIdRecentFiles && id != kIdCut &&
                                        id != kIdCopy && id != kIdPaste);
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));

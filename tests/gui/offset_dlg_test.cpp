@@ -35,6 +35,7 @@ TEST_F(OffsetDlgTest, WindowsInTraversalOrderAndLayout) {
     expected.push_back(row.label);
     expected.push_back(row.field);
   }
+  expected.push_back(dialog.fileText);  // takes no focus
   const wxWindowList& children = dialog.GetChildren();
   ASSERT_EQ(children.size(), expected.size());
   std::size_t i = 0;
@@ -65,6 +66,8 @@ TEST_F(OffsetDlgTest, WindowsInTraversalOrderAndLayout) {
   for (int row = 1; row < OffsetDlg::kRows; ++row)
     EXPECT_LT(dialog.rows[row - 1].field->GetRect().y, dialog.rows[row].field->GetRect().y);
   EXPECT_LT(original.GetBottom(), dialog.rows[0].field->GetRect().y);
+  EXPECT_LT(dialog.fileText->GetRect().GetBottom(), dialog.presetsBox->GetRect().y) << "the ROM named above";
+  EXPECT_EQ(dialog.GetDefaultItem(), dialog.okButton) << "Enter confirms";
   EXPECT_LT(dialog.rows[4].field->GetRect().GetBottom(), ok.y);
   EXPECT_LT(dialog.rows[0].label->GetRect().GetRight(), dialog.rows[0].field->GetRect().x);
   EXPECT_EQ(dialog.GetClientSize(), dialog.GetSizer()->GetMinSize()) << "fitted to its sizer";

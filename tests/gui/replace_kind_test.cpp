@@ -30,6 +30,7 @@ struct ReplaceSeen {
   bool warns = false;
   bool selectionOffered = false;
   ReplaceScope scopeOffered = ReplaceScope::AllLevels;
+  int fromOffered = -1, toOffered = -1;
   int count = 0;
 };
 
@@ -42,6 +43,8 @@ class AnswerReplaceKind : public wxExpectModalBase<ReplaceKindDlg, AnswerReplace
   int OnInvoked(ReplaceKindDlg* dialog) const override {
     seen_->selectionOffered = dialog->CanChooseSelection();
     seen_->scopeOffered = dialog->Scope();
+    seen_->fromOffered = dialog->FromKind();
+    seen_->toOffered = dialog->ToKind();
     dialog->SetKinds(answer_.from, answer_.to);
     dialog->SetScope(answer_.scope);
     seen_->countText = dialog->CountText();
@@ -175,6 +178,22 @@ TEST_F(ReplaceKindTest, CancelOrNothingToReplaceLeavesNoStep) {
   EXPECT_EQ(std::memcmp(Levels().Record(0), byHand->Record(0), kLevelSetSize), 0);
   EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), "&Undo Replace Kind\tCtrl+Z");
   EXPECT_TRUE(App().Document().IsModified());
+}
+
+// The dialog offers again what it was last left with, OK or Cancel, for the rest of the run; a
+// scope of the selection only while there is one.
+TEST_F(ReplaceKindTest, OffersTheLastKindsAndScopeAgain) {
+  LoadGeneratedRom(5);
+  Frame().SetCurrentTile(7);
+  ReplaceSeen seen;
+  wxTEST_DIALOG(SendCommand(kIdReplaceKind), AnswerReplaceKind({3, 6, ReplaceScope::AllLevels, false}, &seen));
+  EXPECT_EQ(seen.fromOffered, 0);
+  EXPECT_EQ(seen.toOffered, 7) << "the current kind at first";
+  EXPECT_EQ(seen.scopeOffered, ReplaceScope::ShownLevel);
+  wxTEST_DIALOG(SendCommand(kIdReplaceKind), AnswerReplaceKind({2, 4, ReplaceScope::AllLevels, false}, &seen));
+  EXPECT_EQ(seen.fromOffered, 3);
+  EXPECT_EQ(seen.toOffered, 6);
+  EXPECT_EQ(seen.scopeOffered, ReplaceScope::AllLevels);
 }
 
 bool BudgetWarns() {

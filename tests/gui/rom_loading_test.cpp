@@ -34,7 +34,11 @@ GeneratedRom MakeRom(unsigned seed, const wxString& name, const RomOffsets& layo
     MakeLevels(rom.levels.get(), seed);
   std::vector<uint8_t> chr, palette;
   MakeGraphics(&chr, &palette, seed);
-  std::vector<uint8_t> image = MakeRomImage(*rom.levels, chr, palette, layout);
+  // Of the layout's size, with its header: no question about a file of no known layout.
+  const OffsetPreset& preset = kOffsetPresets[layout.LevStrt == kOriginalOffsets.LevStrt ? 0 : 1];
+  std::vector<uint8_t> image = MakeRomImage(*rom.levels, chr, palette, layout,
+                                            std::vector<uint8_t>(static_cast<std::size_t>(preset.fileSize)));
+  image[4] = static_cast<uint8_t>(preset.programBanks);
   if (keepBytes < image.size()) image.resize(keepBytes);
   rom.path = wxFileName(TestFolder(), name).GetFullPath();
   WriteFileBytes(rom.path, image);
@@ -220,7 +224,8 @@ TEST_F(RomLoadingTest, RomShorterThanItsRegionsLoadsWithZeros) {
   const GeneratedRom rom = MakeRom(8, "short.nes", kOriginalOffsets, kOriginalOffsets.Palette + 10);
   FileSelectorAnswers answers({rom.path});
   int result = 1;
-  wxTEST_DIALOG(result = App().LoadRom(), ConfirmDialog());
+  ShownMessage question;  // of no known layout: opened all the same
+  wxTEST_DIALOG(result = App().LoadRom(), ExpectMessageBox(wxID_YES, &question), ConfirmDialog());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(App().Document().LevelDataLength(), 5506);
   // An all-zero stream: every level is kind 0 with both sprites at (0, 0).

@@ -15,6 +15,7 @@
 #include "core/file_io.h"
 #include "gui_support.h"
 #include "core/rom_backup.h"
+#include "editor/rom_saving.h"
 #include "rom/rom_write.h"
 #include "saving_support.h"
 
@@ -116,12 +117,14 @@ TEST_P(RomWriteFaultTest, IsReportedAndChangesNothing) {
   ShownMessage shown;
   wxTEST_DIALOG(EXPECT_EQ(App().SaveMaps(), 1), ExpectMessageBox(wxID_OK, &shown));
   EXPECT_EQ(shown.caption, "Cannot Save");
-  EXPECT_EQ(shown.message, WithReason(fault.mapsText, rom, fault.reason));
+  // A ROM that cannot be opened for writing can still be saved elsewhere: the box says how.
+  const wxString saveAs = wxString(fault.mapsText) == kWriteOpenText ? "\n\n" + wxString(kSaveAsHint) : wxString();
+  EXPECT_EQ(shown.message, WithReason(fault.mapsText, rom, fault.reason) + saveAs);
   EXPECT_EQ(shown.style & (wxOK | wxICON_ERROR), kErrorStyle);
   EXPECT_TRUE(App().Document().IsModified());
 
   wxTEST_DIALOG(EXPECT_EQ(App().SaveTestLevelNumber(9), 1), ExpectMessageBox(wxID_OK, &shown));
-  EXPECT_EQ(shown.message, WithReason(fault.testLevelText, rom, fault.reason));
+  EXPECT_EQ(shown.message, WithReason(fault.testLevelText, rom, fault.reason) + saveAs);
   EXPECT_EQ(App().Document().LastTestLevel(), 1);
   EXPECT_EQ(ReadFileBytes(rom), before);
   // Found before the backup: a save that cannot happen makes none.

@@ -24,14 +24,23 @@
 namespace {
 
 TEST(StartOptions, HelpAndBadOptionsEndTheProgramWithItsUsage) {
-  for (const char* argument : {"--help", "--no-such-option"}) {
+  struct Case {
+    const char* argument;
+    bool ok;  // --help is asked for: our usage on standard output, and success
+  };
+  for (const Case c : {Case{"--help", true}, Case{"-h", true}, Case{"--no-such-option", false}}) {
     // The time limit keeps a program that opened its window instead of ending from hanging the test.
     RunOptions options;
     options.timeoutSeconds = 20;
-    const ProgramRun run = RunProgram(BuiltProgram("MirkToller"), {argument}, options);
-    EXPECT_FALSE(run.timedOut) << argument << ": the editor opened instead of ending";
-    EXPECT_NE(run.exitStatus, 0) << argument;
-    EXPECT_NE((run.out + run.err).find("Usage"), std::string::npos) << argument << ": " << run.out << run.err;
+    const ProgramRun run = RunProgram(BuiltProgram("MirkToller"), {c.argument}, options);
+    EXPECT_FALSE(run.timedOut) << c.argument << ": the editor opened instead of ending";
+    EXPECT_EQ(run.exitStatus == 0, c.ok) << c.argument;
+    EXPECT_NE((run.out + run.err).find("Usage"), std::string::npos) << c.argument << ": " << run.out << run.err;
+    if (c.ok) {
+      EXPECT_EQ(run.out.rfind("Usage: MirkToller [ROM]", 0), 0u) << run.out;
+      EXPECT_NE(run.out.find("--version"), std::string::npos) << run.out;
+      EXPECT_TRUE(run.err.empty()) << run.err;
+    }
   }
 }
 

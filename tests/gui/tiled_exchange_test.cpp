@@ -40,6 +40,7 @@ TEST_F(TiledExchangeTest, ExportsTheShownLevelAndImportsItIntoAnotherAsOneStep) 
   EXPECT_EQ(std::string(written.begin(), written.end()), TmxMapText(ShownGrid(Levels(), 6), 6));
   EXPECT_EQ(ReadFileBytes(PathInTestFolder("cells.tsx")).size(), TilesetText().size());
   EXPECT_FALSE(ReadFileBytes(PathInTestFolder("cells.png")).empty());
+  EXPECT_EQ(Frame().StatusText(), "Level 7 exported to " + map + ", with cells.tsx and cells.png beside it");
   EXPECT_FALSE(App().Document().IsModified());
 
   Frame().SetLevel(9, false);

@@ -92,7 +92,7 @@ class ToolsTest : public EditorTest {
   void Undo() { Keys({'Z'}, wxMOD_CONTROL); }
 
   static std::string UndoName() { return Document().UndoName(); }
-  static std::string StatusText() { return std::string(Frame().GetStatusBar()->GetStatusText().utf8_str()); }
+  static std::string StatusText() { return std::string(Frame().StatusText().utf8_str()); }
 
   wxUIActionSimulator input;
   bool focused = false;

@@ -1,10 +1,12 @@
 // The main window's keys without a menu (digits choose the kind; Page Up, Page Down, Home and End
 // the level), the menus' mnemonics, and the status line's texts.
+#include <cstring>
 #include <set>
 
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
 #include "editor/main_frame.h"
@@ -12,19 +14,27 @@
 #include "editor/tile_views.h"
 #include "editor/view_options.h"
 #include "gui_support.h"
+#include "screen_grab.h"
 #include "saving_support.h"
 
 namespace {
 
 using ViewKeysTest = EditorTest;
 
-wxString Status() { return Frame().GetStatusBar()->GetStatusText(); }
+wxString Status() { return Frame().StatusText(); }
 
 // Real key presses to the focused map view, as a user types them.
 void Type(int key) {
   wxUIActionSimulator input;
   input.Char(key);
   PumpEvents(60);
+}
+
+wxSlider* LevelSlider() {
+  for (wxWindow* child : Frame().MapView()->GetParent()->GetChildren()) {
+    if (auto* found = dynamic_cast<wxSlider*>(child)) return found;
+  }
+  return nullptr;
 }
 
 void FocusMap() {
@@ -59,10 +69,7 @@ TEST_F(ViewKeysTest, PageKeysHomeAndEndShowTheLevels) {
 TEST_F(ViewKeysTest, AFocusedSliderKeepsItsOwnPageKeys) {
   LoadGeneratedRom(2);
   Frame().Raise();
-  wxSlider* slider = nullptr;
-  for (wxWindow* child : Frame().MapView()->GetParent()->GetChildren()) {
-    if (auto* found = dynamic_cast<wxSlider*>(child)) slider = found;
-  }
+  wxSlider* slider = LevelSlider();
   ASSERT_NE(slider, nullptr);
   slider->SetFocus();
   PumpEvents(100);
@@ -71,6 +78,36 @@ TEST_F(ViewKeysTest, AFocusedSliderKeepsItsOwnPageKeys) {
   EXPECT_EQ(Frame().CurrentLevel() % 5, 0) << Frame().CurrentLevel();
   EXPECT_NE(Frame().CurrentLevel(), 1);
   EXPECT_EQ(Frame().SelView()->Tile(), 4) << "digits work there too";
+}
+
+// The slider is drawn at the level a key, or Lvl + and Lvl -, went to at once, not only once the
+// pointer passes over it: what the screen shows then is what a full repaint shows.
+TEST_F(ViewKeysTest, TheSliderIsDrawnAtTheLevelReached) {
+  LoadGeneratedRom(2);
+  FocusMap();
+  wxSlider* slider = LevelSlider();
+  ASSERT_NE(slider, nullptr);
+  auto step = [](int key) {
+    if (key == 0) {
+      SendCommand(kIdLevelUp);
+    } else {
+      Type(key);
+    }
+  };
+  for (const int key : {int{WXK_END}, int{WXK_HOME}, 0, int{WXK_PAGEDOWN}}) {
+    step(key);
+    PumpEvents(150);
+    wxImage shown, repainted;
+    ASSERT_TRUE(GrabScreen(slider->GetScreenRect(), &shown));
+    slider->Refresh();
+    slider->Update();
+    PumpEvents(150);
+    ASSERT_TRUE(GrabScreen(slider->GetScreenRect(), &repainted));
+    EXPECT_EQ(std::memcmp(shown.GetData(), repainted.GetData(), static_cast<std::size_t>(shown.GetWidth()) *
+                                                                    static_cast<std::size_t>(shown.GetHeight()) * 3),
+              0)
+        << "key " << key << ", level " << Frame().CurrentLevel() + 1;
+  }
 }
 
 TEST_F(ViewKeysTest, KeysBeforeARomIsLoadedChangeNoLevel) {
@@ -137,7 +174,7 @@ TEST_F(ViewKeysTest, TheStatusLineTellsASaveAndLevelsOverTheBudget) {
   ASSERT_EQ(App().OpenRomWithOffsets(small, WriteSmallRegionRom(small, 413)), 0);  // 3295 of 3304 bits
   Frame().SetLevel(7, false);
   Paint(7, 4, 9, 2);  // a lone tile in an empty row: 9 bits more
-  EXPECT_EQ(Status(), "Saved demo.nes") << "a full region still fits";
+  EXPECT_EQ(Status(), "") << "what was said of the ROM before goes with it; a full region still fits";
   Paint(7, 4, 10, 2);
   EXPECT_EQ(Status(), "9 bits over the budget");
   ShownMessage refused;

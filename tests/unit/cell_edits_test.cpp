@@ -249,6 +249,18 @@ TEST_P(BlockTexts, AreReadOrRefusedWithWhereTheyGoWrong) {
   EXPECT_EQ(BlockText(block), plain);
 }
 
+// A paste takes `mirk dump`'s output as it is, "Level N" line and all; lines count from it.
+TEST(BlockTextsAfterDumpsLevelLine, AreReadWithTheLinesCountedFromIt) {
+  CellBlock block;
+  EXPECT_EQ(ParseBlockText("Level 7\r\n12\r\n34\r\n", kColumns, kRows, &block), "");
+  EXPECT_EQ(BlockText(block), "12\n34\n");
+  EXPECT_EQ(ParseBlockText("Level 7\n12\n3x\n", kColumns, kRows, &block),
+            "line 3, column 2: 'x' is not a cell kind (0 to 9)");
+  EXPECT_EQ(ParseBlockText("Level\n12\n", kColumns, kRows, &block),
+            "line 1, column 1: 'L' is not a cell kind (0 to 9)")
+      << "a heading without a number is no dump's";
+}
+
 const std::string kFullRow(28, '5');
 
 std::string Lines(const std::string& line, int count) {

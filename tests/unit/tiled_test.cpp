@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Refused, TmxReading,
     ::testing::Values(
-        TmxCase{"NotXml", "{\"type\": \"map\"}", "not an XML file"},
+        TmxCase{"TiledJson", "{\"type\": \"map\"}",
+                "a Tiled JSON file (.tmj or .tsj), which is not read: save the map in Tiled as TMX"},
+        TmxCase{"NotXml", "map: 28 x 14", "not an XML file"},
         TmxCase{"ATilesetFileGivenAsMap", TilesetText(), "not a Tiled map (its root element is <tileset>)"},
         TmxCase{"Isometric", Replaced(kOurMap, "orthogonal", "isometric"), "not orthogonal"},
         TmxCase{"Infinite", Replaced(kOurMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Replaced(Replaced(kOurMap, "<layer id=\"1\"", "<objectgroup id=\"1\""), "</layer>", "</objectgroup>"),
                 "no tile layer"},
         TmxCase{"ATileBeyondTheTen", WithData("<data encoding=\"csv\">" + Csv(WithGid(SampleGids(), 30, 11)) + "</data>"),
-                "cell (2, 1) holds tile 11, which is not one of the ten cell kinds"},
+                "cell (2, 1) holds tile ID 10, which is not one of the ten cell kinds (tile IDs 0 to 9)"},
         TmxCase{"FlippedTile",
                 WithData("<data encoding=\"csv\">" + Csv(WithGid(SampleGids(), 1, 0x80000003u)) + "</data>"),
                 "cell (1, 0) holds a flipped or rotated tile"},
@@ -241,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "the tileset \"cells\": its tiles are not the ten cell kinds (it has a tile \"10\""},
         TmxCase{"FirstgidZero", Replaced(kOurMap, "firstgid=\"1\"", "firstgid=\"0\""), "a tileset has no valid firstgid"},
         TmxCase{"MissingTileset", Replaced(kOurMap, "cells.tsx", "gone.tsx"),
-                "tileset \"gone.tsx\": cannot open (No such file or directory)"},
+                "tileset \"gone.tsx\": cannot open (No such file or directory); an external tileset must stay where "
+                "the map names it, beside the map"},
         TmxCase{"TilesetThatIsNotATileset", kOurMap, "tileset \"cells.tsx\": not a Tiled tileset", kOurMap},
         TmxCase{"NoSingleSprite", WithData(SpriteData(0, 3)), "no single sprite (kind 9)"},
         TmxCase{"TwoSingleSprites", WithData(SpriteData(2, 3)), "2 single sprites (kind 9)"},
@@ -275,7 +278,8 @@ TEST(TmxReading, ReadsTheTilesetBesideTheMapAndBoundsBothFiles) {
   LevelGrid grid;
   std::string error;
   EXPECT_FALSE(ReadTmxLevel(folder.Path("Level 7.tmx"), &grid, &error));
-  EXPECT_EQ(error, "tileset \"cells.tsx\": cannot open (No such file or directory)");
+  EXPECT_EQ(error, "tileset \"cells.tsx\": cannot open (No such file or directory); an external tileset must "
+                   "stay where the map names it, beside the map");
 
   WriteFileText(folder.Path("cells.tsx"), TilesetText());
   ASSERT_TRUE(ReadTmxLevel(folder.Path("Level 7.tmx"), &grid, &error)) << error;
