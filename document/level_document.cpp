@@ -213,24 +213,49 @@ int32_t LevelDocument::CountBits() {
   return bits;
 }
 
-SaveResult LevelDocument::SaveLevels() {
-  SaveResult result;
+SaveOutcome LevelDocument::SaveLevels() {
+  SaveOutcome result;
+  result.status = SaveStatus::NothingToSave;
   EndAllSteps();
   if (!open || !IsModified()) return result;
   WithRewrite([&](LevelSet& set) {
     result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt); });
   });
-  if (result.outcome == SaveResult::Outcome::Saved) history.MarkSaved();
+  if (result.Saved()) history.MarkSaved();
   Changed();
   return result;
 }
 
-SaveResult LevelDocument::WriteTestLevelNumber(int number) {
-  if (!open || number == lastTestLevel) return SaveResult();
+SaveOutcome LevelDocument::CheckLevelsFit() const {
+  if (!open || !IsModified()) {
+    SaveOutcome nothing;
+    nothing.status = SaveStatus::NothingToSave;
+    return nothing;
+  }
+  SaveOutcome outcome = RomSave::CheckFits(*levels, LevelDataLength());
+  outcome.file = path;
+  return outcome;
+}
+
+SaveOutcome LevelDocument::BeginSave() {
+  heldSave = MakeSave();
+  const SaveOutcome locked = heldSave->Lock();
+  if (!locked.Saved()) heldSave.reset();
+  return locked;
+}
+
+void LevelDocument::EndSave() { heldSave.reset(); }
+
+SaveOutcome LevelDocument::WriteTestLevelNumber(int number) {
+  if (!open || number == lastTestLevel) {
+    SaveOutcome nothing;
+    nothing.status = SaveStatus::NothingToSave;
+    return nothing;
+  }
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const SaveResult result =
+  const SaveOutcome result =
       Write([&](RomSave& save) { return save.WriteBytes(offsets.TstLvlNum, &byte, 1, kTestLevelBytePart); });
-  if (result.outcome == SaveResult::Outcome::Saved) lastTestLevel = byte;
+  if (result.Saved()) lastTestLevel = byte;
   return result;
 }
 
@@ -254,46 +279,28 @@ void LevelDocument::AcceptDiskState() {
   if (open) stamp = Stamp();
 }
 
-template <typename Writing>
-SaveResult LevelDocument::Write(Writing writing) {
+std::unique_ptr<RomSave> LevelDocument::MakeSave() const {
   BackupStep check;
   if (writeCheck) {
     check = [this](const std::string& file, std::string* reason, std::string*) { return writeCheck(file, reason); };
   }
-  RomSave save(path, check);
-  // Under the ROM's lock from here: a change by another program that was noticed before this
-  // write stays noticed after it.
-  const SaveOutcome locked = save.Lock();
-  if (!locked.Saved()) {
-    SaveResult busy;
-    busy.outcome = SaveResult::Outcome::WriteFailed;
-    busy.write = locked;
-    return busy;
+  return std::make_unique<RomSave>(path, check);
+}
+
+template <typename Writing>
+SaveOutcome LevelDocument::Write(Writing writing) {
+  std::unique_ptr<RomSave> own;
+  if (!heldSave) {
+    own = MakeSave();
+    // Under the ROM's lock from here: a change by another program that was noticed before this
+    // write stays noticed after it.
+    const SaveOutcome locked = own->Lock();
+    if (!locked.Saved()) return locked;
   }
+  RomSave& save = heldSave ? *heldSave : *own;
   const bool known = !ChangedOnDisk();
-  SaveResult result;
-  result.write = writing(save);
-  result.bits = result.write.bits;
-  result.budget = result.write.budget;
-  switch (result.write.status) {
-    case SaveStatus::Saved:
-      result.outcome = SaveResult::Outcome::Saved;
-      break;
-    case SaveStatus::TooLarge:
-      result.outcome = SaveResult::Outcome::TooLarge;
-      break;
-    case SaveStatus::NoBackup:
-      result.outcome = SaveResult::Outcome::Refused;
-      result.reason = result.write.reason;
-      break;
-    case SaveStatus::Busy:
-    case SaveStatus::CannotOpen:
-    case SaveStatus::BeyondEnd:
-    case SaveStatus::WriteFailed:
-      result.outcome = SaveResult::Outcome::WriteFailed;
-      break;
-  }
-  if (result.outcome == SaveResult::Outcome::Saved) {
+  const SaveOutcome result = writing(save);
+  if (result.Saved()) {
     ownStamp = Stamp();
     if (known) stamp = ownStamp;
   }
