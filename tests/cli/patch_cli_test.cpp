@@ -159,7 +159,9 @@ TEST_F(MirkPatch, ApplyingIntoTheRomRacedWithALevelCopyLosesNeither) {
     EXPECT_TRUE(copied.exitStatus == 0 || busy(copied)) << copied.err;
     const Bytes now = ReadFileBytes(Path("demo.nes"));
     ASSERT_EQ(now.size(), original.size());
-    if (applied.exitStatus == 0) EXPECT_EQ(now[kOriginalOffsets.Palette + 1], recoloured[kOriginalOffsets.Palette + 1]);
+    if (applied.exitStatus == 0) {
+      EXPECT_EQ(now[kOriginalOffsets.Palette + 1], recoloured[kOriginalOffsets.Palette + 1]) << "the patch is in the file";
+    }
     if (copied.exitStatus == 0) {
       auto levels = std::make_unique<LevelSet>();
       levels->Decode(&now[levStrt], regionLength);

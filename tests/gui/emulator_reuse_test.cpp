@@ -141,7 +141,9 @@ TEST_F(EmulatorReuseTest, ARomNameThatIsNotUtf8ReachesTheEmulatorAsItIsSpelt) {
     const std::size_t romArgument = bridge ? 3 : 1;  // after the count (and --loadlua SCRIPT)
     ASSERT_GT(lines.size(), romArgument);
     EXPECT_EQ(lines[romArgument], rom);
-    if (bridge) EXPECT_TRUE(WaitFor([] { return App().Bridge().EmulatorPid() == 0; }, 10000));
+    if (bridge) {
+      EXPECT_TRUE(WaitFor([] { return App().Bridge().EmulatorPid() == 0; }, 10000));
+    }
   }
 }
 
