@@ -56,7 +56,7 @@ int MirkApp::SaveMaps() {
 
 int MirkApp::SaveRom(int testLevel) {
   const bool writes = document.IsModified() || (prefs.saveTestLevelNumber && testLevel != document.LastTestLevel());
-  if (!writes) return 0;
+  if (!IsRomLoaded() || !writes) return 0;
   // A save that cannot happen leaves the file as it was: not even the test level number byte.
   const SaveOutcome fits = document.CheckLevelsFit();
   if (fits.Failed()) return ReportLevelsNotSaved(fits, frame);
