@@ -14,6 +14,8 @@
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;  // bad input or a file that cannot be read or written
 constexpr int kExitUsage = 2;    // wrong command line; the dispatcher then prints the usage
+// Exits with 2 as well, without the usage: for a command whose 1 means "they differ", as cmp's.
+constexpr int kExitTrouble = 102;
 
 using Arguments = std::vector<std::string>;
 

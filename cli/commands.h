@@ -16,3 +16,5 @@ extern const Command kLevelCommand;    // level_command.cpp
 extern const Command kReplaceCommand;  // replace_command.cpp
 extern const Command kDemoCommand;     // demo_command.cpp
 extern const Command kPatchCommand;    // patch_command.cpp
+extern const Command kCheckCommand;    // check_command.cpp
+extern const Command kDiffCommand;     // diff_command.cpp

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/loaded_rom.h"
+#include "level/level_grid.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ int RunDump(ParsedArguments& parsed) {
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
   std::string text;
-  for (int index = first; index <= last; ++index) {
-    text += "Level " + std::to_string(index + 1) + "\n";
-    for (int y = 0; y < kRows; ++y) {
-      for (int x = 0; x < kColumns; ++x) {
-        text += static_cast<char>('0' + rom->levels.GetCell(index, x, y));
-      }
-      text += '\n';
-    }
-  }
+  for (int index = first; index <= last; ++index) text += LevelText(rom->levels, index);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return ReportFailure("standard output", std::string("cannot write (") + std::strerror(errno) + ")");
   }

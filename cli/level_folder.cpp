@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_set.h"
+#include "core/path_names.h"
 #include "level/level_file.h"
 #include "level/level_set.h"
 
@@ -23,8 +24,7 @@ bool LevelFolder::Check(std::string* error) const {
 }
 
 std::string LevelFolder::FilePath(int index) const {
-  if (path.empty() || path.back() == '/') return path + LevelFileName(index);
-  return path + "/" + LevelFileName(index);
+  return PathIn(path, LevelFileName(index));
 }
 
 bool LevelFolder::ReadAll(std::vector<std::vector<uint8_t>>* files, std::string* failedFile,

@@ -1,5 +1,6 @@
 #include "cli/loaded_rom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -7,10 +8,9 @@ namespace {
 
 // Without offsets named, a ROM of neither layout would be read, and written, at offsets meant
 // for another file.
-const char kNoKnownLayout[] =
-    "not a ROM of a known layout (an iNES header with one 16 KB program bank and 24,592 bytes is "
-    "original, two banks and 40,976 bytes expanded); name its offsets with --preset "
-    "original|expanded or --offsets LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
+const std::string kNoKnownLayout = std::string(kNoKnownLayoutText) +
+                                   "; name its offsets with --preset original|expanded or --offsets "
+                                   "LEVSTRT,LEVSTOP,GRAPHIC,PALETTE,TSTLVLNUM";
 
 bool OnlyBlanks(const std::string& text, std::size_t from) {
   return text.find_first_not_of(" \t", from) == std::string::npos;
@@ -80,6 +80,18 @@ int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath
   }
   const std::string refusal = CheckOffsets(offsets);
   if (!refusal.empty()) return ReportFailure(romPath, refusal);
+  return kExitOk;
+}
+
+int OffsetsForImage(const ParsedArguments& parsed, const std::vector<uint8_t>& image, const std::string& name,
+                    RomOffsets* offsets) {
+  if (parsed.options.count("--preset") != 0 || parsed.options.count("--offsets") != 0) {
+    return OffsetsFromOptions(parsed, name, offsets);
+  }
+  const OffsetPreset* fitting =
+      PresetFitting(image.data(), std::min(image.size(), kLayoutHeaderBytes), static_cast<int64_t>(image.size()));
+  if (fitting == nullptr) return ReportFailure(name, kNoKnownLayout);
+  *offsets = fitting->offsets;
   return kExitOk;
 }
 

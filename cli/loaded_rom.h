@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "level/level_set.h"
@@ -34,6 +35,11 @@ std::set<std::string> WithOffsetOptions(std::set<std::string> valueOptions);
 // editor does. Returns kExitOk, or kExitUsage / kExitFailure after reporting what is wrong.
 int OffsetsFromOptions(const ParsedArguments& parsed, const std::string& romPath,
                        RomOffsets* offsets);
+
+// As OffsetsFromOptions, for a ROM image already in memory (`name` is what messages call it): without
+// --preset and --offsets, the layout its header and size fit.
+int OffsetsForImage(const ParsedArguments& parsed, const std::vector<uint8_t>& image, const std::string& name,
+                    RomOffsets* offsets);
 
 // A ROM's regions and its 50 decoded levels, as the editor holds them after loading.
 struct LoadedRom {

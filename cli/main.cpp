@@ -25,6 +25,8 @@ const Command* const kCommands[] = {
     &kReplaceCommand,
     &kDemoCommand,
     &kPatchCommand,
+    &kCheckCommand,
+    &kDiffCommand,
 };
 
 void PrintOverview(std::FILE* out) {
@@ -89,5 +91,5 @@ int main(int argc, char** argv) {
   const int status =
       ParseArguments(args, command->options, &parsed, &error) ? command->run(parsed) : ReportUsageError(error);
   if (status == kExitUsage) std::fprintf(stderr, "\n%s", command->usage);
-  return Finish(status);
+  return Finish(status == kExitTrouble ? kExitUsage : status);
 }

@@ -31,9 +31,12 @@ int ReadInput(const std::string& path, Input kind, PatchBytes* bytes) {
 // the user may not write is refused, and a copy of it as it was goes into its backups (unless
 // told not to). Returns kExitOk, or kExitFailure after saying why nothing was written.
 int PrepareToWriteIntoRom(const std::string& romPath, bool backup) {
-  FileHandle probe(::open(romPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  // Another user's link in a shared folder is refused as the system's fs.protected_symlinks does.
+  const bool protectedLink = IsProtectedLink(romPath);
+  FileHandle probe(protectedLink ? -1 : ::open(romPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!probe.IsOpen()) {
-    return ReportFailure(romPath, std::string("cannot write (") + std::strerror(errno) + "); nothing was written");
+    const int fault = protectedLink ? EACCES : errno;
+    return ReportFailure(romPath, std::string("cannot write (") + std::strerror(fault) + "); nothing was written");
   }
   probe.Close();
   if (!backup) return kExitOk;

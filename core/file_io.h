@@ -7,6 +7,8 @@
 // Errors come back as short lowercase texts with the system's reason ("cannot open (No such file
 // or directory)", "cannot read (it is a pipe)") that the caller puts after the file's name.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +44,16 @@ class FileHandle {
 // waits, also not for the writer of a named pipe.
 bool OpenForReading(const std::string& path, FileHandle* file, std::string* error);
 
+// OpenForReading for the file `name` inside an opened folder, never through a symbolic link: a
+// link of that name is refused ("cannot open (Too many levels of symbolic links)").
+bool OpenForReadingIn(int folderFd, const std::string& name, FileHandle* file, std::string* error);
+
+// Whether `path` is a symbolic link that the system's protection of shared folders
+// (fs.protected_symlinks) keeps a program from following: a link in a sticky folder that everyone
+// may write (such as /tmp), owned by neither this user nor the folder's owner. Another user could
+// have planted it to make us write where they may not. Told whether or not the protection is on.
+bool IsProtectedLink(const std::string& path);
+
 // What stands at `path` when it is there but is no regular file ("it is a folder", "it is a pipe",
 // "it is a device", "it is a socket"; symbolic links followed). Empty for a regular file and
 // where nothing stands.
@@ -69,6 +81,8 @@ enum class ReadResult { Ok, Failed, TooLarge };
 // error then says "larger than N bytes".
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* bytes,
                          std::string* error);
+// The same for a file opened already.
+ReadResult ReadWholeOpenFile(int fd, std::size_t maxBytes, std::vector<uint8_t>* bytes, std::string* error);
 
 // Whether a replacement waits for the new bytes to reach the disk before it puts them in place.
 // Without the wait, a crash of the machine soon after can leave the file empty (never a mix of
@@ -86,7 +100,10 @@ enum class ReplaceResult {
 // ones: they go to a new file with a short temporary name in the same folder (a name built on
 // `path` could be too long where `path` itself is not), flushed to the disk (unless `flush` is
 // No) and renamed over `path`. An output that is a symbolic link is written through to the file
-// it names. A replaced file keeps its permission bits (never setuid, setgid or sticky); a new one
+// it names, unless it is another user's link in a shared folder (IsProtectedLink), which is
+// refused as the system refuses to follow it. The new file goes to a short temporary name
+// ".mirk-XXXXXXXX.tmp"; such files of this user that a killed writer left in the folder, unchanged
+// for an hour, are removed first. A replaced file keeps its permission bits (never setuid, setgid or sticky); a new one
 // gets 0666 less the umask. Where the folder takes no new file but the existing file may be
 // written (the user's file in a folder of someone else), or the file may be written but not
 // renamed over (another user's file in a sticky folder), the file is rewritten in place instead:
@@ -110,10 +127,16 @@ class FileReplacement {
 
   ReplaceResult Prepare(const std::string& path, const uint8_t* bytes, std::size_t size,
                         std::string* error, FlushToDisk flush = FlushToDisk::Yes);
+  // Prepare for the file `name` inside an opened folder, where a link of that name is replaced
+  // itself and never followed. The new file gets at most `mostBits`: those of the file it
+  // replaces, or 0666 less the umask for a new one, each limited to `mostBits`.
+  ReplaceResult PrepareIn(int folderFd, const std::string& name, const uint8_t* bytes, std::size_t size,
+                          std::string* error, FlushToDisk flush = FlushToDisk::Yes, mode_t mostBits = 0777);
   ReplaceResult Commit(std::string* error);
 
  private:
-  std::string target_;
+  FileHandle folder_;      // the target's folder; names below are inside it
+  std::string name_;       // the target's name
   std::string temporary_;  // empty when nothing waits to be renamed
   const uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;

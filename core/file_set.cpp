@@ -2,15 +2,7 @@
 
 #include <memory>
 
-
-namespace {
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
+#include "core/path_names.h"
 
 bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* failedFile, std::string* error,
                           FlushToDisk flush) {
@@ -29,9 +21,9 @@ bool ReplaceFilesTogether(const std::vector<FileToWrite>& files, std::string* fa
     if (staged[i]->Commit(error) != ReplaceResult::Written) {
       *failedFile = files[i].path;
       if (i > 0) {
-        const std::string first = "\"" + BaseName(files[0].path) + "\"";
+        const std::string first = "\"" + FileNameOf(files[0].path) + "\"";
         *error += i == 1 ? "; " + first + " was replaced already, the later files were not"
-                         : "; " + first + " to \"" + BaseName(files[i - 1].path) +
+                         : "; " + first + " to \"" + FileNameOf(files[i - 1].path) +
                                "\" were replaced already, the later files were not";
       }
       return false;

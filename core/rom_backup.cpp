@@ -1,6 +1,5 @@
 #include "core/rom_backup.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "core/open_folder.h"
+#include "core/path_names.h"
 
 const char kBackupOrderFile[] = ".mirk-backup-order";
 
@@ -30,7 +31,7 @@ constexpr char kFolderSuffix[] = " backups";
 constexpr std::size_t kHashLength = 9;
 
 struct RomName {
-  std::string folder;     // with its trailing '/', or empty for the current folder
+  std::string folder;     // empty for the current folder
   std::string file;       // "demo.nes"
   std::string stem;       // "demo", shortened where the backups' names would be too long
   std::string extension;  // ".nes", or empty
@@ -60,9 +61,8 @@ std::string CutAt(const std::string& text, std::size_t length) {
 
 RomName SplitRomPath(const std::string& romPath) {
   RomName name;
-  const std::size_t slash = romPath.rfind('/');
-  name.folder = slash == std::string::npos ? "" : romPath.substr(0, slash + 1);
-  name.file = slash == std::string::npos ? romPath : romPath.substr(slash + 1);
+  name.folder = FolderOf(romPath);
+  name.file = FileNameOf(romPath);
   const std::size_t dot = name.file.rfind('.');
   const bool hasExtension = dot != std::string::npos && dot != 0;
   name.stem = hasExtension ? name.file.substr(0, dot) : name.file;
@@ -94,6 +94,19 @@ std::string Stamp(std::chrono::system_clock::time_point when) {
   return text;
 }
 
+// The whole file, and its permission bits, which its backups keep at most.
+bool ReadWithMode(const std::string& path, std::vector<uint8_t>* bytes, mode_t* mode, std::string* error) {
+  FileHandle file;
+  struct stat info;
+  if (!OpenForReading(path, &file, error)) return false;
+  if (fstat(file.fd(), &info) != 0) {
+    *error = std::string("cannot read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  *mode = info.st_mode & 0777;
+  return ReadWholeOpenFile(file.fd(), kLargestBackedUpRom, bytes, error) == ReadResult::Ok;
+}
+
 bool IsStamp(const std::string& text) {
   static const char kPattern[] = "dddd-dd-ddTdd-dd-dd.ddddddZ";
   if (text.size() != kStampLength) return false;
@@ -105,33 +118,30 @@ bool IsStamp(const std::string& text) {
 }
 
 // The backups of this ROM in its folder, sorted by name.
-bool ListBackups(const std::string& folder, const RomName& rom, std::vector<std::string>* names) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return false;
+std::vector<std::string> ListBackups(const OpenFolder& folder, const RomName& rom) {
+  std::vector<std::string> names;
   const std::string prefix = rom.stem + " ";
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : folder.Names()) {
     if (name.size() == prefix.size() + kStampLength + rom.extension.size() &&
         name.compare(0, prefix.size(), prefix) == 0 &&
         name.compare(name.size() - rom.extension.size(), rom.extension.size(), rom.extension) == 0 &&
         IsStamp(name.substr(prefix.size(), kStampLength))) {
-      names->push_back(name);
+      names.push_back(name);
     }
   }
-  closedir(dir);
-  std::sort(names->begin(), names->end());
-  return true;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The backups in the order they were made, oldest first: those the record does not name, by
 // name, then those it names, in its order.
-std::vector<std::string> MadeOrder(const std::string& folder, const std::vector<std::string>& backups) {
+std::vector<std::string> MadeOrder(const OpenFolder& folder, const std::vector<std::string>& backups) {
   std::vector<uint8_t> bytes;
   std::string ignored;
   std::vector<std::string> recorded;
   const std::set<std::string> present(backups.begin(), backups.end());
   std::set<std::string> seen;
-  if (ReadWholeFile(folder + "/" + kBackupOrderFile, 1 << 20, &bytes, &ignored) == ReadResult::Ok) {
+  if (folder.ReadWhole(kBackupOrderFile, 1 << 20, &bytes, &ignored) == ReadResult::Ok) {
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     for (std::string line; std::getline(lines, line);) {
       if (present.count(line) != 0 && seen.insert(line).second) recorded.push_back(line);
@@ -145,41 +155,67 @@ std::vector<std::string> MadeOrder(const std::string& folder, const std::vector<
   return order;
 }
 
-bool MakeFolder(const std::string& folder, bool* made, std::string* error) {
+// The mode of a backup folder we make for a file of mode `fileMode`: the owner's to use, and
+// readable only by those who may read the file.
+mode_t FolderModeFor(mode_t fileMode) {
+  return 0700 | ((fileMode & S_IRGRP) != 0 ? 0050 : 0) | ((fileMode & S_IROTH) != 0 ? 0005 : 0);
+}
+
+// Opens the backup folder, making it when it is missing. A folder that another user could
+// reach into is refused: one owned by another user (root aside), one that everyone may write, or
+// another user's link to one in a shared folder.
+bool OpenBackupFolder(const std::string& folder, mode_t fileMode, OpenFolder* opened, bool* made,
+                      std::string* error) {
   *made = false;
-  if (mkdir(folder.c_str(), 0777) == 0) {
+  if (mkdir(folder.c_str(), FolderModeFor(fileMode)) == 0) {
     *made = true;
-    return true;
+  } else {
+    const int fault = errno;
+    struct stat existing;
+    if (fault != EEXIST || stat(folder.c_str(), &existing) != 0) {
+      *error = "cannot create the backup folder \"" + folder + "\" (" + std::strerror(fault) + ")";
+      return false;
+    }
+    if (!S_ISDIR(existing.st_mode)) {
+      *error = "cannot create the backup folder \"" + folder + "\": a file of that name is in the way";
+      return false;
+    }
   }
-  const int fault = errno;
-  struct stat existing;
-  if (fault == EEXIST && stat(folder.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return true;
-    *error = "cannot create the backup folder \"" + folder + "\": a file of that name is in the way";
-    return false;
+  std::string fault;
+  struct stat info;
+  if (IsProtectedLink(folder)) {
+    fault = "it is another user's link in a shared folder";
+  } else if (!opened->Open(folder, &fault)) {
+  } else if (fstat(opened->fd(), &info) != 0) {
+    fault = std::string("cannot read (") + std::strerror(errno) + ")";
+  } else if (info.st_uid != geteuid() && info.st_uid != 0) {
+    fault = "it belongs to another user";
+  } else if ((info.st_mode & S_IWOTH) != 0) {
+    fault = "everyone may write into it";
   }
-  *error = "cannot create the backup folder \"" + folder + "\" (" + std::strerror(fault) + ")";
+  if (fault.empty()) return true;
+  *error = "cannot use the backup folder \"" + folder + "\": " + fault;
+  if (*made) rmdir(folder.c_str());
   return false;
 }
 
-bool BackUpBytes(const std::string& romPath, const std::vector<uint8_t>& bytes, std::string* backupPath,
-                 std::string* error, std::string* warning, int keep) {
+bool BackUpBytes(const std::string& romPath, const std::vector<uint8_t>& bytes, mode_t fileMode,
+                 std::string* backupPath, std::string* error, std::string* warning, int keep) {
   const RomName rom = SplitRomPath(romPath);
-  const std::string folder = BackupFolderOf(romPath);
+  OpenFolder folder;
   bool madeFolder = false;
-  if (!MakeFolder(folder, &madeFolder, error)) return false;
+  if (!OpenBackupFolder(BackupFolderOf(romPath), fileMode, &folder, &madeFolder, error)) return false;
+  const auto giveUp = [&] {
+    if (madeFolder) rmdir(folder.path().c_str());
+    return false;
+  };
 
-  std::vector<std::string> order;
-  {
-    std::vector<std::string> names;
-    if (ListBackups(folder, rom, &names)) order = MadeOrder(folder, names);
-  }
+  std::vector<std::string> order = MadeOrder(folder, ListBackups(folder, rom));
   if (!order.empty()) {
-    const std::string latest = folder + "/" + order.back();
     std::vector<uint8_t> held;
     std::string ignored;
-    if (ReadWholeFile(latest, bytes.size(), &held, &ignored) == ReadResult::Ok && held == bytes) {
-      *backupPath = latest;
+    if (folder.ReadWhole(order.back(), bytes.size(), &held, &ignored) == ReadResult::Ok && held == bytes) {
+      *backupPath = folder.PathOf(order.back());
       return true;
     }
   }
@@ -189,21 +225,19 @@ bool BackUpBytes(const std::string& romPath, const std::vector<uint8_t>& bytes, 
   std::string name;
   for (int attempt = 0;; ++attempt) {
     name = rom.stem + " " + Stamp(when) + rom.extension;
-    struct stat existing;
-    if (lstat((folder + "/" + name).c_str(), &existing) != 0) break;
+    if (!folder.Has(name)) break;
     if (attempt == 1000) {
-      *error = "cannot find a free name for a backup in \"" + folder + "\"";
-      if (madeFolder) rmdir(folder.c_str());
-      return false;
+      *error = "cannot find a free name for a backup in \"" + folder.path() + "\"";
+      return giveUp();
     }
     when += std::chrono::microseconds(1);
   }
-  const std::string path = folder + "/" + name;
+  const std::string path = folder.PathOf(name);
   std::string fault;
-  if (ReplaceFile(path, bytes.data(), bytes.size(), &fault) != ReplaceResult::Written) {
+  // A backup may be read by no one who may not read the file itself.
+  if (folder.Replace(name, bytes.data(), bytes.size(), fileMode, FlushToDisk::Yes, &fault) != ReplaceResult::Written) {
     *error = "cannot write the backup \"" + path + "\": " + fault;
-    if (madeFolder) rmdir(folder.c_str());
-    return false;
+    return giveUp();
   }
   *backupPath = path;
 
@@ -212,19 +246,18 @@ bool BackUpBytes(const std::string& romPath, const std::vector<uint8_t>& bytes, 
   const std::size_t kept = static_cast<std::size_t>(std::max(keep, 1));
   const std::size_t removed = order.size() > kept ? order.size() - kept : 0;
   for (std::size_t i = 0; i < removed; ++i) {
-    const std::string old = folder + "/" + order[i];
     // Gone already: another program pruning at the same time removed it.
-    if (unlink(old.c_str()) != 0 && errno != ENOENT) {
-      *warning = "cannot remove the old backup \"" + old + "\" (" + std::strerror(errno) + ")";
+    const int removeFault = folder.Remove(order[i]);
+    if (removeFault != 0 && removeFault != ENOENT) {
+      *warning = "cannot remove the old backup \"" + folder.PathOf(order[i]) + "\" (" + std::strerror(removeFault) + ")";
     }
   }
   std::string record;
   for (std::size_t i = removed; i < order.size(); ++i) record += order[i] + "\n";
-  const std::string recordPath = folder + "/" + kBackupOrderFile;
   // Not waited for on the disk: a record lost in a crash only makes the order go by the names.
-  if (ReplaceFile(recordPath, reinterpret_cast<const uint8_t*>(record.data()), record.size(), &fault,
-                  FlushToDisk::No) != ReplaceResult::Written) {
-    *warning = "cannot record the order of the backups in \"" + recordPath + "\": " + fault;
+  if (folder.Replace(kBackupOrderFile, reinterpret_cast<const uint8_t*>(record.data()), record.size(), fileMode,
+                     FlushToDisk::No, &fault) != ReplaceResult::Written) {
+    *warning = "cannot record the order of the backups in \"" + folder.PathOf(kBackupOrderFile) + "\": " + fault;
   }
   return true;
 }
@@ -232,37 +265,43 @@ bool BackUpBytes(const std::string& romPath, const std::vector<uint8_t>& bytes, 
 }  // namespace
 
 std::string BackupFolderOf(const std::string& romPath) {
-  const std::size_t slash = romPath.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : romPath.substr(0, slash + 1);
-  const std::string file = slash == std::string::npos ? romPath : romPath.substr(slash + 1);
+  const std::string folder = FolderOf(romPath);
+  const std::string file = FileNameOf(romPath);
   const std::size_t longest = LongestNameIn(folder);
   const std::size_t suffix = sizeof kFolderSuffix - 1;
-  if (file.size() + suffix <= longest) return folder + file + kFolderSuffix;
-  return folder + CutAt(file, longest - suffix - kHashLength) + NameHash(file) + kFolderSuffix;
+  if (file.size() + suffix <= longest) return PathIn(folder, file + kFolderSuffix);
+  return PathIn(folder, CutAt(file, longest - suffix - kHashLength) + NameHash(file) + kFolderSuffix);
 }
 
 bool BackupRom(const std::string& romPath, std::string* backupPath, std::string* error,
                std::string* warning, int keep) {
   std::vector<uint8_t> bytes;
+  mode_t mode = 0;
   std::string fault;
-  if (ReadWholeFile(romPath, kLargestBackedUpRom, &bytes, &fault) != ReadResult::Ok) {
+  if (!ReadWithMode(romPath, &bytes, &mode, &fault)) {
     *error = "cannot back up the ROM: " + fault;
     return false;
   }
-  return BackUpBytes(romPath, bytes, backupPath, error, warning, keep);
+  return BackUpBytes(romPath, bytes, mode, backupPath, error, warning, keep);
 }
 
 bool BackupBeforeReplacing(const std::string& path, const uint8_t* bytes, std::size_t size,
                            std::string* backupPath, std::string* error, std::string* warning) {
   backupPath->clear();
+  // Its write will be refused: the file the link names is not ours to copy either.
+  if (IsProtectedLink(path)) {
+    *error = "cannot write (it is another user's link in a shared folder)";
+    return false;
+  }
   struct stat existing;
   if (stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return true;
   std::vector<uint8_t> old;
+  mode_t mode = 0;
   std::string fault;
-  if (ReadWholeFile(path, kLargestBackedUpRom, &old, &fault) != ReadResult::Ok) {
+  if (!ReadWithMode(path, &old, &mode, &fault)) {
     *error = "cannot back up the file: " + fault;
     return false;
   }
   if (old.size() == size && std::equal(old.begin(), old.end(), bytes)) return true;
-  return BackUpBytes(path, old, backupPath, error, warning, kBackupsKept);
+  return BackUpBytes(path, old, mode, backupPath, error, warning, kBackupsKept);
 }

@@ -36,6 +36,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   open = true;
   history.Clear();
   counts.InvalidateAll();
+  problems.ReadStored(path, offsets);
   Changed();
   return true;
 }
@@ -50,6 +51,7 @@ void LevelDocument::Reset() {
   levels->Reset();
   history.Clear();
   counts.InvalidateAll();
+  problems.Clear();
   lastTestLevel = 1;
   depth = 0;
   touched.clear();
@@ -276,7 +278,9 @@ bool LevelDocument::ChangedOnDisk() const { return open && Stamp() != stamp; }
 bool LevelDocument::ChangedSinceOwnAccess() const { return open && Stamp() != ownStamp; }
 
 void LevelDocument::AcceptDiskState() {
-  if (open) stamp = Stamp();
+  if (!open) return;
+  stamp = Stamp();
+  problems.ReadStored(path, offsets);
 }
 
 std::unique_ptr<RomSave> LevelDocument::MakeSave() const {
@@ -303,6 +307,7 @@ SaveOutcome LevelDocument::Write(Writing writing) {
   if (result.Saved()) {
     ownStamp = Stamp();
     if (known) stamp = ownStamp;
+    problems.ReadStored(path, offsets);
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include "core/file_stamp.h"
 #include "document/edit_history.h"
 #include "document/level_bit_counts.h"
+#include "document/rom_problems.h"
 #include "level/level_ops.h"
 #include "level/level_set.h"
 #include "rom/rom_offsets.h"
@@ -125,6 +126,11 @@ class LevelDocument {
   SaveOutcome BeginSave();
   void EndSave();
 
+  // --- Problems ---
+  // The findings of the rules (problems/) for the file as it lies on disk and the levels as they
+  // stand; none while no ROM is open.
+  const std::vector<Problem>& Problems() { return problems.Findings(*levels); }
+
   // --- The file on disk ---
   // Another program changed the ROM file (or removed it) since the editor last loaded it, saved
   // into it or accepted its state. Reads no more of the file than a load does: its regions.
@@ -186,6 +192,7 @@ class LevelDocument {
   FileStamp ownStamp;  // the file as the editor last read or wrote it
   EditHistory history;
   LevelBitCounts counts;
+  RomProblems problems;
   int32_t lastTestLevel = 1;
   RomWriteCheck writeCheck;
   std::unique_ptr<RomSave> heldSave;  // between BeginSave and EndSave

@@ -3,6 +3,7 @@
 #include <nettle/md5.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ constexpr std::size_t kChrBankSize = 8192;
 constexpr std::size_t kRomSizeLimit = 8 * 1024 * 1024;  // beyond any iNES 1.0 image
 constexpr std::size_t kAnswerLimit = 4096;
 
-const char kRequestName[] = "/request";
-const char kAnswerName[] = "/answer";
-const char kHeartbeatName[] = "/heartbeat";
+const char kRequestName[] = "request";
+const char kAnswerName[] = "answer";
+const char kHeartbeatName[] = "heartbeat";
 
 std::string Hex(const uint8_t* bytes, std::size_t size) {
   static const char kDigits[] = "0123456789abcdef";
@@ -42,6 +44,13 @@ std::string Hex(const uint8_t* bytes, std::size_t size) {
 bool IsFolder(const char* path) {
   struct stat info;
   return path != nullptr && path[0] == '/' && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// $XDG_RUNTIME_DIR as the XDG rules describe it: the user's own folder that only the user may
+// enter (0700). Anything else could let another user swap the bridge's folder.
+bool IsOwnPrivateFolder(const char* path) {
+  struct stat info;
+  return IsFolder(path) && ::stat(path, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
 }
 
 }  // namespace
@@ -68,9 +77,9 @@ bool RomDataMd5(const std::string& path, std::string* md5, std::string* error) {
 
 bool MakePrivateFolder(std::string* folder, std::string* error) {
   const char* base = std::getenv("XDG_RUNTIME_DIR");
-  if (!IsFolder(base)) base = std::getenv("TMPDIR");
+  if (!IsOwnPrivateFolder(base)) base = std::getenv("TMPDIR");
   if (!IsFolder(base)) base = "/tmp";
-  std::string pattern = std::string(base) + "/mirktoller-XXXXXX";
+  std::string pattern = PathIn(base, "mirktoller-XXXXXX");
   if (::mkdtemp(&pattern[0]) == nullptr) {  // made with mode 0700
     *error = std::string("cannot make a folder in ") + base + " (" + std::strerror(errno) + ")";
     return false;
@@ -93,14 +102,14 @@ std::string BridgeRequestText(const BridgeRequest& request) {
 
 bool WriteBridgeRequest(const std::string& folder, const BridgeRequest& request, std::string* error) {
   const std::string text = BridgeRequestText(request);
-  return ReplaceFile(folder + kRequestName, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+  return ReplaceFile(PathIn(folder, kRequestName), reinterpret_cast<const uint8_t*>(text.data()), text.size(),
                      error, FlushToDisk::No) == ReplaceResult::Written;
 }
 
 BridgeAnswer ReadBridgeAnswer(const std::string& folder, const BridgeRequest& request, std::string* reason) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFilePrefix(folder + kAnswerName, kAnswerLimit, &bytes, &error)) return BridgeAnswer::None;
+  if (!ReadFilePrefix(PathIn(folder, kAnswerName), kAnswerLimit, &bytes, &error)) return BridgeAnswer::None;
   std::istringstream lines(std::string(bytes.begin(), bytes.end()));
   std::string seqLine, outcome;
   if (!std::getline(lines, seqLine) || !std::getline(lines, outcome)) return BridgeAnswer::None;
@@ -117,7 +126,7 @@ BridgeAnswer ReadBridgeAnswer(const std::string& folder, const BridgeRequest& re
 
 double HeartbeatAge(const std::string& folder) {
   struct stat info;
-  if (::stat((folder + kHeartbeatName).c_str(), &info) != 0) return -1;
+  if (::stat(PathIn(folder, kHeartbeatName).c_str(), &info) != 0) return -1;
   struct timespec now;
   ::clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<double>(now.tv_sec - info.st_mtim.tv_sec) +

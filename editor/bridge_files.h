@@ -30,8 +30,9 @@ enum class BridgeAnswer {
 // and CHR banks the iNES header counts, without the 16-byte header and a 512-byte trainer.
 bool RomDataMd5(const std::string& path, std::string* md5, std::string* error);
 
-// Makes a new folder only the user may enter (0700) under $XDG_RUNTIME_DIR, or under the
-// temporary folder ($TMPDIR, /tmp) without it.
+// Makes a new folder only the user may enter (0700) under $XDG_RUNTIME_DIR when that is the
+// user's own folder of mode 0700, otherwise under the temporary folder ($TMPDIR, /tmp). The new
+// folder is made with a name no other file has (mkdtemp), so nothing another user planted is used.
 bool MakePrivateFolder(std::string* folder, std::string* error);
 
 // Removes `folder` with the files and folders it holds, not following symbolic links.

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "core/path_names.h"
 #include "editor/file_system_path.h"
 
 namespace {
@@ -143,7 +144,7 @@ void EmulatorBridge::StartEmulator() {
     if (!StartProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
     return;
   }
-  const std::string own = folder_ + "/" + std::to_string(++starts_);
+  const std::string own = PathIn(folder_, std::to_string(++starts_));
   if (::mkdir(own.c_str(), 0700) != 0) {
     if (!StartProgram(romPath_, program_) && startFailure_) startFailure_("the system could not start it");
     return;

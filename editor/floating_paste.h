@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/map_tool.h"
+#include "tools/map_tool.h"
 #include "level/cell_edits.h"
 
 class MirkMap;

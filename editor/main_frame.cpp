@@ -15,19 +15,20 @@
 #include "document/status_texts.h"
 #include "editor/cell_clipboard.h"
 #include "editor/cell_status.h"
+#include "editor/compare_view.h"
 #include "editor/floating_paste.h"
+#include "editor/key_map.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
 #include "editor/mirk_icon.xpm"
 #include "editor/overview_window.h"
 #include "editor/path_display.h"
+#include "editor/problems_view.h"
 #include "editor/replace_kind_dlg.h"
 #include "editor/tile_sheet.h"
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
 #include "editor/tool_box.h"
-#include "editor/tool_keys.h"
-#include "editor/view_keys.h"
 #include "editor/view_options.h"
 #include "editor/warning_colour.h"
 
@@ -235,7 +236,7 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
   wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
   toolBox->AddTools(*toolBar);
   toolBar->Realize();
-  toolKeys = std::make_unique<ToolKeys>(*this, *map, *toolBox);
+  keyMap = std::make_unique<KeyMap>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
   paste = std::make_unique<FloatingPaste>(*map, *toolBox);
@@ -308,10 +309,11 @@ MirkFrame::MirkFrame(LevelDocument& document_, const TileSheet& tiles_, wxWindow
 
   viewOptions = std::make_unique<ViewOptions>(*this, *viewMenu, *map, *selWnd, *tileset, wxGetApp().Prefs());
   viewOptions->Restore();  // 1x until the preferences are read
-  viewKeys = std::make_unique<ViewKeys>(*this);
   cellStatus = std::make_unique<CellStatus>(*this, *map, document);
   map->SetCursorListener([this] { cellStatus->FollowCursor(); });
+  problems = std::make_unique<ProblemsView>(*this, *viewMenu, document);
 
+  compareView = std::make_unique<CompareView>(*this, *viewMenu, *map, document);
   document.SetChangeListener(this, [this] { OnDocumentChanged(); });
   OnDocumentChanged();
 }
@@ -324,8 +326,9 @@ MirkFrame::~MirkFrame() {
   map->SetCursorListener(nullptr);
   map->CancelTool();  // a floating paste gives the view back to the chosen tool
   paste.reset();
-  toolKeys.reset();
+  keyMap.reset();
   toolBox.reset();  // before the map view goes with the other windows
+  compareView.reset();
 }
 
 void MirkFrame::OnDocumentChanged() {
@@ -337,6 +340,8 @@ void MirkFrame::OnDocumentChanged() {
   UpdateClipboardItems();
   if (overview != nullptr && overview->IsShown()) overview->Canvas()->Follow();
   if (cellStatus) cellStatus->Update();
+  if (problems) problems->Follow();
+  if (compareView) compareView->Follow();
 }
 
 void MirkFrame::ShowBudget() {
@@ -345,7 +350,7 @@ void MirkFrame::ShowBudget() {
   int64_t over = 0;
   if (document.IsOpen()) {
     const BudgetFigures figures = document.Budget(currentLevel);
-    text = wxString::FromUTF8(BudgetLineText(figures));
+    text = wxString::FromUTF8(BudgetLineText(figures) + (problems ? problems->BudgetSuffix() : ""));
     fits = figures.Fits();
     // The status line speaks of the levels as they stand, not of what floats over them.
     if (!figures.Fits()) over = figures.total - figures.budget;
@@ -396,6 +401,7 @@ void MirkFrame::OnRomLoaded(const wxString& romPath, const wxString& emulatorPat
   tileset->Refresh(false);
   SetCurrentTile(0);
   toolBox->ForgetLevels();
+  compareView->RomLoaded();
   SetLevel(0, true);
 }
 

@@ -10,9 +10,11 @@
 #include "level/cell_edits.h"
 
 class CellStatus;
+class CompareView;
 class LevelDocument;
 class MirkMap;
 class MirkOverview;
+class ProblemsView;
 class MirkSelWnd;
 class MirkTileset;
 class wxBoxSizer;
@@ -30,8 +32,7 @@ class wxStaticText;
 class TileSheet;
 class FloatingPaste;
 class ToolBox;
-class ToolKeys;
-class ViewKeys;
+class KeyMap;
 class ViewOptions;
 
 // Menu item and control ids of the main window.
@@ -61,10 +62,6 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
-  kIdPencil = 40,  // the Tools menu and tool bar, in ToolBox::Kind's order
-  kIdRectangle = 41,
-  kIdFill = 42,
-  kIdSelect = 43,
   kIdSelectAll = 44,
   kIdCut = 50,
   kIdCopy = 51,
@@ -75,6 +72,14 @@ enum MirkId {
   kIdActualSize = 62,
   kIdShowGrid = 63,
   kIdShowHiddenTiles = 64,
+  kIdProblems = 65,  // View > Problems (ProblemsView)
+  kIdCompareWithRom = 70,  // the View menu's comparison (CompareView): 70 to 74
+  kIdCompareWithPatch = 71,
+  kIdStopComparing = 72,
+  kIdNextDifference = 73,
+  kIdPreviousDifference = 74,
+  kIdToolFirst = 100,  // the Tools menu and tool bar: one id per row of ToolSpecs(), in its order
+  kIdToolLast = 199,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
   kIdLevelUp = 7001,
@@ -116,10 +121,13 @@ class MirkFrame : public wxFrame {
   MirkTileset* TilesetView() const { return tileset; }
   wxStaticText* BudgetText() const { return budgetText; }
   MirkOverview* Overview() const { return overview; }  // null until View > All Levels
+  ProblemsView& Problems() const { return *problems; }  // View > Problems and the findings' words
   ToolBox& Tools() const { return *toolBox; }
   FloatingPaste& Paste() const { return *paste; }
   // The View menu's zoom, grid and hidden tiles.
   ViewOptions& Views() { return *viewOptions; }
+  // The View menu's comparison with another ROM or a patch.
+  CompareView& Comparison() const { return *compareView; }
 
  private:
   void OnClose(wxCloseEvent& event);
@@ -192,14 +200,15 @@ class MirkFrame : public wxFrame {
   wxBoxSizer* panelSizer;
   MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
   std::unique_ptr<ToolBox> toolBox;    // the map view's tools, the Tools menu and the tool bar
-  std::unique_ptr<ToolKeys> toolKeys;  // the tools' and the cell cursor's keys
+  std::unique_ptr<KeyMap> keyMap;  // who gets each key
   std::unique_ptr<FloatingPaste> paste;  // Edit > Paste's block while it floats over the level
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded
   int32_t levelCount;
   int64_t shownBitsOver = 0;  // what the status line last said the levels are over their budget
   std::unique_ptr<ViewOptions> viewOptions;
-  std::unique_ptr<ViewKeys> viewKeys;
   std::unique_ptr<CellStatus> cellStatus;
+  std::unique_ptr<ProblemsView> problems;
+  std::unique_ptr<CompareView> compareView;
 
   wxDECLARE_EVENT_TABLE();
 };

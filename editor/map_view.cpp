@@ -34,7 +34,6 @@ wxBEGIN_EVENT_TABLE(MirkMap, wxWindow)
   EVT_MOTION(MirkMap::OnMotion)
   EVT_LEAVE_WINDOW(MirkMap::OnLeave)
   EVT_MOUSE_CAPTURE_LOST(MirkMap::OnCaptureLost)
-  EVT_KEY_DOWN(MirkMap::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 MirkMap::MirkMap(wxWindow* parent, wxWindowID id, const wxSize& size, LevelDocument& document_,
@@ -193,6 +192,23 @@ void MirkMap::CancelTool() {
   ClearPreview();
 }
 
+LevelGrid MirkMap::Shown() const { return ShownGrid(document.Levels(), level); }
+
+void MirkMap::BeginStep(const std::string& name) { document.BeginStep(name); }
+
+void MirkMap::EndStep() {
+  document.EndStep();
+  SayNews();
+}
+
+bool MirkMap::InStep() const { return document.InStep(); }
+
+void MirkMap::SayNews() {
+  if (!gaveWayUntold || document.InStep()) return;
+  gaveWayUntold = false;
+  if (status) status(kGroupSpriteGaveWay);
+}
+
 PaintOutcome MirkMap::Apply(const CellPaints& paints, const std::string& stepName) {
   const bool hadPreview = hasPreview;
   hasPreview = false;
@@ -201,7 +217,8 @@ PaintOutcome MirkMap::Apply(const CellPaints& paints, const std::string& stepNam
   const PaintOutcome outcome = PaintCells(document, level, paints, stepName);
   ShowKinds(ShownGrid(document.Levels(), level), paints);
   if (hadPreview && previewChanged) previewChanged();
-  if (outcome.groupSpriteGaveWay && status) status(kGroupSpriteGaveWay);
+  if (outcome.groupSpriteGaveWay) gaveWayUntold = true;
+  SayNews();
   return outcome;
 }
 
@@ -262,17 +279,20 @@ void MirkMap::MoveCursor(int dx, int dy, bool growSelection) {
     anchored = true;
   } else {
     anchored = false;  // the next Shift+arrow grows a selection from here
-    if (tool != nullptr && !IsDragging()) tool->Move(cursor, ToolInput{});
+    ToolInput input;
+    input.fromKeys = true;
+    if (tool != nullptr && !IsDragging()) tool->Move(cursor, input);
   }
 }
 
-void MirkMap::PressAtCursor() {
+void MirkMap::PressAtCursor(bool shift) {
   if (!document.IsOpen() || tool == nullptr || IsDragging()) return;
   cursorShown = true;
   RefreshFrame(CellRect{cursor.x, cursor.y, 1, 1});
   ToolInput input;
-  tool->Press(cursor, input);
-  tool->Release(cursor, input);
+  input.shift = shift;
+  input.fromKeys = true;
+  tool->PressKey(cursor, input);
 }
 
 wxImage MirkMap::BackBufferImage() const {
@@ -299,6 +319,15 @@ void MirkMap::SetPreviewOutline(const CellRect& outline) {
 
 void MirkMap::DrawFrames(wxDC& dc) const {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  // Marked cells: a line as wide as a pixel of the level along the inside of each cell's edge.
+  dc.SetPen(wxPen(markColour, 1));
+  for (const CellPoint& cell : MarkedCells()) {
+    wxRect bounds = CellBounds(cell);
+    for (int i = 0; i < zoom; ++i) {
+      dc.DrawRectangle(bounds);
+      bounds.Deflate(1);
+    }
+  }
   if (!previewOutline.Empty()) {
     // A floating block's frame: solid, black outside white, apart from the selection's dashes.
     wxRect bounds = CellBounds(CellPoint{previewOutline.x, previewOutline.y});
@@ -401,16 +430,6 @@ void MirkMap::OnCaptureLost(wxMouseCaptureLostEvent&) {
   if (dragging == 0) return;
   dragging = 0;  // the capture is gone already
   if (tool != nullptr) tool->Cancel();
-}
-
-// While a drag holds the mouse the toolkit gives the keys to this view alone, past the main
-// window's key hook: Esc drops the drag (a floating rectangle) here.
-void MirkMap::OnKeyDown(wxKeyEvent& event) {
-  if (dragging != 0 && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
-    CancelTool();
-    return;
-  }
-  event.Skip();
 }
 
 void MirkMap::OnRightDown(wxMouseEvent& event) {

@@ -4,23 +4,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
 #include "document/cell_painting.h"
-#include "editor/map_tool.h"
 #include "level/cell_edits.h"
 #include "level/level_grid.h"
 #include "level/level_set.h"
 #include "render/tile_pixels.h"
+#include "tools/map_tool.h"
+#include "tools/tool_context.h"
 
 class LevelDocument;
 class TileSheet;
 class wxBitmap;
 class wxDC;
 class wxImage;
-class wxKeyEvent;
 class wxMemoryDC;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
@@ -28,13 +30,14 @@ class wxPaintEvent;
 
 // The map view: the shown level as 28 x 14 cells of 16 x 16 pixels, or of 32, 48 or 64 when
 // zoomed (every pixel repeated). The left button works with the current tool (MapTool; the
-// pencil paints the current kind into every cell a click or drag passes); the right button picks
+// pencil paints the current kind into every cell a click or drag passes), which works on the
+// view through ToolContext; the right button picks
 // the kind shown in a cell with every tool. The whole level is drawn into a back buffer when
 // chosen; paints copy from it and an edit redraws only the cells that changed. Over the level
 // the view draws the grid's lines (on request), the selection (a frame), the keyboard cell cursor
 // (a frame, once the keys have moved it) and a preview: the cells a tool would paint, drawn as
 // they would land. Sprites can be drawn seen through, over the tile a save would leave under them.
-class MirkMap : public wxWindow {
+class MirkMap : public wxWindow, public ToolContext {
  public:
   static constexpr int kCellSize = kBlockSize;
   static constexpr int kClientWidth = kColumns * kCellSize, kClientHeight = kRows * kCellSize;  // 448 x 224 at 1x
@@ -57,45 +60,50 @@ class MirkMap : public wxWindow {
   CellPoint CellAt(const wxPoint& position) const;
   wxRect CellBounds(CellPoint cell) const;
 
-  // --- What tools work with ---
   LevelDocument& Document() { return document; }
-  int32_t Level() const { return level; }
   int32_t Tile() const { return tile; }
+
+  // --- What tools work with (ToolContext) ---
+  int Level() const override { return level; }
+  LevelGrid Shown() const override;
+  int Kind() const override { return tile; }
+  PaintOutcome Apply(const CellPaints& paints, const std::string& stepName) override;
+  void BeginStep(const std::string& name) override;
+  void EndStep() override;
+  bool InStep() const override;
+  void ShowPreview(const CellPaints& paints, const CellRect& outline = CellRect{}) override;
+  void ClearPreview() override;
+  bool PreviewShown() const override { return hasPreview; }
+  const CellRect& Selection() const override { return selection; }
+  void SetSelection(const CellRect& rect) override;
+  CellPoint PointerCell() const override { return pointer; }
+  CellPoint Cursor() const override { return cursor; }
+
   // The tool the left button works with (not owned; null: the button does nothing). The tool
   // given before is cancelled.
   void SetTool(MapTool* tool);
   MapTool* Tool() const { return tool; }
-  // The cell the pointer was last reported in over the view ({-1, -1} once it left).
-  CellPoint PointerCell() const { return pointer; }
   // Cancels what the current tool has under way (a drag, a preview).
   void CancelTool();
-  // Paints `paints` into the level shown as one step named `stepName` (or within the step
-  // under way), drops any preview, redraws what changed and says in the status line when a
-  // group sprite gave way.
-  PaintOutcome Apply(const CellPaints& paints, const std::string& stepName);
-  // Floats `paints` over the level as they would land (computed by the same painting code on a
-  // copy); the budget line shows the bits they would add. ClearPreview shows the level again.
-  // `outline`, when given, is framed while the preview floats: the block or rectangle's extent,
-  // so it shows where it lies even where it would change nothing.
-  void ShowPreview(const CellPaints& paints, const CellRect& outline = CellRect{});
-  void ClearPreview();
+  // Apply redraws what changed, and the status line says when a group sprite gave way (once
+  // the outermost step ends, so that it outlasts the cell the status line names after an edit).
+  // A preview is computed by the same painting code on a copy; the budget line shows its bits.
+  // Its `outline` is the block or rectangle's extent, so it shows where it lies even where it
+  // would change nothing.
   const CellRect& PreviewOutline() const { return previewOutline; }
   // The preview floating, or null.
   const PaintPreview* Preview() const { return hasPreview ? &preview : nullptr; }
 
   // The selection: a rectangle of cells on the level, empty when there is none.
-  const CellRect& Selection() const { return selection; }
   bool HasSelection() const { return !selection.Empty(); }
-  void SetSelection(const CellRect& rect);
   void ClearSelection() { SetSelection(CellRect{}); }
 
   // The keyboard cell cursor: moved by arrows (Shift: the selection grows from where the
   // cursor was), shown from the first move until the next mouse press.
-  CellPoint Cursor() const { return cursor; }
   bool CursorShown() const { return cursorShown; }
   void MoveCursor(int dx, int dy, bool growSelection);
-  // Space or Enter: a press and release of the current tool at the cursor.
-  void PressAtCursor();
+  // Space or Enter (with Shift when `shift`): the current tool's PressKey at the cursor.
+  void PressAtCursor(bool shift);
 
   // Told whenever the preview comes, changes or goes, and when an edit has news for the status
   // line.
@@ -117,6 +125,11 @@ class MirkMap : public wxWindow {
   void ShowHiddenTiles(bool on);
   bool HiddenTilesShown() const { return hiddenShown; }
 
+  // Cells framed over the level, in `colour`: those `marks` gives for the level shown, asked at
+  // every paint (null: none). A comparison's changed cells.
+  void SetCellMarks(std::function<std::vector<CellPoint>(int level)> marks) { cellMarks = std::move(marks); }
+  void SetCellMarkColour(const wxColour& colour) { markColour = colour; }
+  std::vector<CellPoint> MarkedCells() const { return cellMarks ? cellMarks(level) : std::vector<CellPoint>(); }
   // For tests and screenshots: a copy of the back buffer, and whether a drag holds the mouse.
   wxImage BackBufferImage() const;
   bool IsDragging() const { return dragging != 0; }
@@ -142,7 +155,8 @@ class MirkMap : public wxWindow {
   void OnMotion(wxMouseEvent& event);
   void OnLeave(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
-  void OnKeyDown(wxKeyEvent& event);
+  // Tells the status line of a group sprite that gave way, once no step is under way.
+  void SayNews();
 
   LevelDocument& document;
   const TileSheet& tiles;
@@ -158,6 +172,7 @@ class MirkMap : public wxWindow {
   CellPaints previewPaints;
   PaintPreview preview;
   bool hasPreview = false;
+  bool gaveWayUntold = false;  // a group sprite gave way within the step under way
   CellRect previewOutline;  // its part on the level
   CellRect selection;
   CellPoint cursor;
@@ -168,6 +183,8 @@ class MirkMap : public wxWindow {
   std::function<void(const std::string&)> status;
   std::function<void()> selectionChanged;
   std::function<void()> cursorMoved;
+  std::function<std::vector<CellPoint>(int level)> cellMarks;
+  wxColour markColour;
   int zoom = 1;
   bool gridShown = false;
   bool hiddenShown = false;

@@ -1,5 +1,6 @@
 #include "editor/mirk_app.h"
 
+#include <csignal>
 #include <string>
 
 #include <wx/filename.h>
@@ -25,11 +26,22 @@ bool MirkApp::OnInit() {
   // A save beyond a file-size limit then fails and is undone, instead of ending the editor
   // half-way through its write.
   IgnoreFileSizeSignal();
+  // Ended by SIGTERM or SIGINT (a logout, Ctrl+C in its terminal), the editor removes the
+  // emulator bridge's folder as a normal exit does. The toolkit calls the handler from its main
+  // loop, where removing files is safe.
+  for (const int endSignal : {SIGTERM, SIGINT}) SetSignalHandler(endSignal, &MirkApp::EndBySignal);
   // The toolkit's standard options: after --help or a bad option the program ends there, rather
   // than opening the editor behind the usage text.
   if (!wxApp::OnInit()) return false;
   StartEditor();
   return true;
+}
+
+void MirkApp::EndBySignal(int endSignal) {
+  wxGetApp().Bridge().Reset();
+  // Then the program ends by the signal itself, as it would have without this handler.
+  std::signal(endSignal, SIG_DFL);
+  std::raise(endSignal);
 }
 
 void MirkApp::StartEditor() {

@@ -44,6 +44,8 @@ class MirkApp : public wxApp {
   // Back to the state at construction: no ROM, no history, default preferences. The tests
   // start every editor from here.
   void ResetState();
+  // SIGTERM or SIGINT: the emulator bridge's folder is removed, then the program ends by the signal.
+  static void EndBySignal(int endSignal);
 
   // --- The document, preferences and accessors for the views (mirk_app.cpp) ---
   LevelDocument& Document() { return document; }

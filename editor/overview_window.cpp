@@ -9,7 +9,9 @@
 
 #include "document/level_bit_counts.h"
 #include "document/level_document.h"
+#include "editor/compare_view.h"
 #include "editor/main_frame.h"
+#include "editor/warning_colour.h"
 #include "render/level_overview.h"
 #include "render/level_picture.h"
 
@@ -126,6 +128,7 @@ void MirkOverviewCanvas::OnPaint(wxPaintEvent&) {
   dc.Clear();
   if (!anyDrawn) return;
   dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+  const std::array<bool, kLevelCount> marked = LevelsWithFindings();
   for (int level = 0; level < kLevelCount; ++level) {
     const wxRect place = ThumbnailRect(level);
     if (level == shown) {
@@ -133,9 +136,29 @@ void MirkOverviewCanvas::OnPaint(wxPaintEvent&) {
       dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
       dc.DrawRectangle(wxRect(place).Inflate(kFrameWidth));
     }
+    if (owner.Comparison().LevelDiffers(level)) {
+      // A level that differs from the one compared with: framed in the comparison's colour, around
+      // the mark of the level shown.
+      dc.SetPen(wxPen(owner.Comparison().FrameColour(), kFrameWidth));
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.DrawRectangle(wxRect(place).Inflate(2 * kFrameWidth));
+    }
     dc.DrawBitmap(thumbnails[static_cast<std::size_t>(level)], place.GetTopLeft());
     dc.DrawText(labels[static_cast<std::size_t>(level)], place.GetLeft(), place.GetBottom() + 3);
+    if (marked[static_cast<std::size_t>(level)]) {
+      // View > Problems lists what is found in this level.
+      dc.SetPen(*wxWHITE_PEN);
+      dc.SetBrush(wxBrush(WarningColour()));
+      dc.DrawCircle(place.GetRight() - kMarkRadius - 2, place.GetTop() + kMarkRadius + 2, kMarkRadius);
+    }
   }
+}
+
+std::array<bool, kLevelCount> MirkOverviewCanvas::LevelsWithFindings() const {
+  std::array<bool, kLevelCount> marked{};
+  for (const Problem& problem : document.Problems())
+    if (problem.level >= 0) marked[static_cast<std::size_t>(problem.level)] = true;
+  return marked;
 }
 
 void MirkOverviewCanvas::OnLeftDown(wxMouseEvent& event) {

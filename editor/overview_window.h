@@ -26,6 +26,7 @@ class MirkOverviewCanvas : public wxScrolledCanvas {
   static constexpr int kPerRow = kDefaultOverviewColumns;  // thumbnails in a row
   static constexpr int kGap = 12;        // between two places, and around them all
   static constexpr int kFrameWidth = 3;  // of the mark around the level shown
+  static constexpr int kMarkRadius = 5;  // of the dot on a level with findings (View > Problems)
 
   MirkOverviewCanvas(wxWindow* parent, MirkFrame& owner, LevelDocument& document);
 
@@ -45,6 +46,8 @@ class MirkOverviewCanvas : public wxScrolledCanvas {
   // What is drawn for level `level`, for tests.
   wxImage ThumbnailImage(int level) const { return thumbnails[static_cast<std::size_t>(level)].ConvertToImage(); }
   const wxString& Label(int level) const { return labels[static_cast<std::size_t>(level)]; }
+  // The levels with findings (View > Problems), which carry a dot in their thumbnail's corner.
+  std::array<bool, kLevelCount> LevelsWithFindings() const;
 
  private:
   void OnPaint(wxPaintEvent& event);

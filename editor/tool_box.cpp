@@ -1,59 +1,53 @@
 #include "editor/tool_box.h"
 
+#include <stdexcept>
+
+#include <wx/bmpbndl.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "document/level_document.h"
-#include "editor/fill_tool.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
-#include "editor/pencil_tool.h"
-#include "editor/rectangle_tool.h"
-#include "editor/select_tool.h"
-#include "editor/tool_icons.h"
+#include "tools/tool_specs.h"
 
 namespace {
 
-struct ToolLabels {
-  const char* menuLabel;
-  const char* toolLabel;
-  const char* tip;
-  wxBitmapBundle (*icon)();
-};
+const wxSize kIconSize(24, 24);
 
-// In the order of ToolBox::Kind; the keys are the frame's (ToolKeys), shown here.
-const ToolLabels kLabels[ToolBox::kKinds] = {
-    {"&Pencil\tB", "Pencil", "Pencil (B)", PencilIcon},
-    {"&Rectangle\tR", "Rectangle", "Rectangle (R)", RectangleIcon},
-    {"&Fill\tF", "Fill", "Fill (F)", FillIcon},
-    {"&Select\tS", "Select", "Select (S)", SelectIcon},
-};
+int LastToolId() { return ToolBox::IdOf(ToolSpecs().size() - 1); }
 
 }  // namespace
 
 ToolBox::ToolBox(wxFrame& frame_, MirkMap& map_) : frame(frame_), map(map_) {
-  tools[static_cast<std::size_t>(Kind::Pencil)] = std::make_unique<PencilTool>(map);
-  tools[static_cast<std::size_t>(Kind::Rectangle)] = std::make_unique<RectangleTool>(map);
-  tools[static_cast<std::size_t>(Kind::Fill)] = std::make_unique<FillTool>(map);
-  tools[static_cast<std::size_t>(Kind::Select)] = std::make_unique<SelectTool>(map);
+  if (LastToolId() > kIdToolLast) throw std::logic_error("more tools than the tools' id block holds");
+  for (const ToolSpec& spec : ToolSpecs()) tools.push_back(spec.make(map));
   map.SetTool(&CurrentTool());
-  frame.Bind(wxEVT_MENU, &ToolBox::OnChoose, this, kIdPencil, kIdSelect);
+  frame.Bind(wxEVT_MENU, &ToolBox::OnChoose, this, kIdToolFirst, LastToolId());
   frame.Bind(wxEVT_MENU, &ToolBox::OnSelectAll, this, kIdSelectAll);
 }
 
 ToolBox::~ToolBox() {
-  frame.Unbind(wxEVT_MENU, &ToolBox::OnChoose, this, kIdPencil, kIdSelect);
+  frame.Unbind(wxEVT_MENU, &ToolBox::OnChoose, this, kIdToolFirst, LastToolId());
   frame.Unbind(wxEVT_MENU, &ToolBox::OnSelectAll, this, kIdSelectAll);
   map.SetTool(nullptr);
 }
 
-int ToolBox::IdOf(Kind kind) { return kIdPencil + static_cast<int>(kind); }
+int ToolBox::IdOf(std::size_t index) { return kIdToolFirst + static_cast<int>(index); }
+
+int ToolBox::IdOf(const char* name) {
+  const int index = ToolIndexOf(name);
+  return index < 0 ? wxID_NONE : IdOf(static_cast<std::size_t>(index));
+}
+
+const char* ToolBox::CurrentName() const { return ToolSpecs()[current].name; }
 
 wxMenu* ToolBox::BuildMenu() {
   menu = new wxMenu(wxEmptyString, 0);
-  for (int i = 0; i < kKinds; ++i) {
-    menu->Append(IdOf(static_cast<Kind>(i)), kLabels[i].menuLabel, wxEmptyString, wxITEM_RADIO);
+  const std::vector<ToolSpec>& specs = ToolSpecs();
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    menu->Append(IdOf(i), wxString::Format("&%s\t%c", specs[i].name, specs[i].key), wxEmptyString, wxITEM_RADIO);
   }
   menu->AppendSeparator();
   menu->Append(kIdSelectAll, "Select &All\tCtrl+Shift+A", wxEmptyString, wxITEM_NORMAL);
@@ -63,19 +57,29 @@ wxMenu* ToolBox::BuildMenu() {
 
 void ToolBox::AddTools(wxToolBar& toolBar) {
   bar = &toolBar;
-  for (int i = 0; i < kKinds; ++i) {
-    const wxBitmapBundle icon = kLabels[i].icon();
-    toolBar.AddRadioTool(IdOf(static_cast<Kind>(i)), kLabels[i].toolLabel, icon, wxBitmapBundle(), kLabels[i].tip);
+  const std::vector<ToolSpec>& specs = ToolSpecs();
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const wxBitmapBundle icon = wxBitmapBundle::FromSVG(specs[i].iconSvg, kIconSize);
+    toolBar.AddRadioTool(IdOf(i), specs[i].name, icon, wxBitmapBundle(),
+                         wxString::Format("%s (%c)", specs[i].name, specs[i].key));
   }
   toolBar.ToggleTool(IdOf(current), true);
 }
 
-void ToolBox::Choose(Kind kind) {
-  if (menu != nullptr) menu->Check(IdOf(kind), true);
-  if (bar != nullptr) bar->ToggleTool(IdOf(kind), true);
-  if (kind == current && map.Tool() == &CurrentTool()) return;
-  current = kind;
+void ToolBox::Choose(std::size_t index) {
+  if (index >= tools.size()) return;
+  if (menu != nullptr) menu->Check(IdOf(index), true);
+  if (bar != nullptr) bar->ToggleTool(IdOf(index), true);
+  if (index == current && map.Tool() == &CurrentTool()) return;
+  current = index;
   map.SetTool(&CurrentTool());
+}
+
+bool ToolBox::ChooseByKey(int key) {
+  const int index = ToolIndexOfKey(key);
+  if (index < 0) return false;
+  Choose(static_cast<std::size_t>(index));
+  return true;
 }
 
 void ToolBox::Float(MapTool& floating) { map.SetTool(&floating); }
@@ -90,7 +94,7 @@ void ToolBox::StopFloating() {
   if (map.Tool() != &CurrentTool()) map.SetTool(&CurrentTool());
 }
 
-void ToolBox::OnChoose(wxCommandEvent& event) { Choose(static_cast<Kind>(event.GetId() - kIdPencil)); }
+void ToolBox::OnChoose(wxCommandEvent& event) { Choose(static_cast<std::size_t>(event.GetId() - kIdToolFirst)); }
 
 void ToolBox::OnSelectAll(wxCommandEvent&) {
   if (map.Document().IsOpen()) map.SetSelection(CellRect::Level());

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
-#include "editor/map_tool.h"
+#include "tools/map_tool.h"
 
 class MirkMap;
 class wxCommandEvent;
@@ -11,14 +12,11 @@ class wxFrame;
 class wxMenu;
 class wxToolBar;
 
-// The map view's tools and which one is current: the pencil (B) at start, the rectangle (R), the
-// fill (F) and the selection (S). Builds the Tools menu and the tool bar's radio tools, keeps
+// The map view's tools, made from the rows of ToolSpecs(), and which one is current (the first
+// row's at start). Builds the Tools menu and the tool bar's radio tools from the same rows, keeps
 // both checked on the current tool and hands it to the map view.
 class ToolBox {
  public:
-  enum class Kind { Pencil, Rectangle, Fill, Select };
-  static constexpr int kKinds = 4;
-
   ToolBox(wxFrame& frame, MirkMap& map);
   ~ToolBox();
   ToolBox(const ToolBox&) = delete;
@@ -29,19 +27,23 @@ class ToolBox {
   // Puts the tools onto `bar` (the caller realizes it).
   void AddTools(wxToolBar& bar);
 
-  // Makes `kind` the current tool (also after a floating tool).
-  void Choose(Kind kind);
-  Kind Current() const { return current; }
+  // Makes tool `index` (a row of ToolSpecs()) the current tool (also after a floating tool).
+  void Choose(std::size_t index);
+  // Chooses the tool whose key `key` is; false when no tool has it.
+  bool ChooseByKey(int key);
+  std::size_t Current() const { return current; }
+  const char* CurrentName() const;
   // Lets `floating` (a paste under the pointer) stand in for the current tool on the map view
   // until StopFloating or until a tool is chosen; the menu and the tool bar keep the tool chosen.
   void Float(MapTool& floating);
   void StopFloating();
-  MapTool& CurrentTool() { return *tools[static_cast<std::size_t>(current)]; }
+  MapTool& CurrentTool() { return *tools[current]; }
   // Another ROM is loaded: whatever is under way ends, the selection goes and no tool remembers
   // the levels of the ROM before.
   void ForgetLevels();
-  // The menu and tool id of a tool (kIdPencil ...).
-  static int IdOf(Kind kind);
+  // The menu and tool id of a tool, by its row or its name: kIdToolFirst and on.
+  static int IdOf(std::size_t index);
+  static int IdOf(const char* name);
 
  private:
   void OnChoose(wxCommandEvent& event);
@@ -49,8 +51,8 @@ class ToolBox {
 
   wxFrame& frame;
   MirkMap& map;
-  std::array<std::unique_ptr<MapTool>, kKinds> tools;
-  Kind current = Kind::Pencil;
+  std::vector<std::unique_ptr<MapTool>> tools;
+  std::size_t current = 0;
   wxMenu* menu = nullptr;
   wxToolBar* bar = nullptr;
 };

@@ -1,6 +1,19 @@
 #include "expanded_image.h"
 
 #include <algorithm>
+#include <iterator>
+
+std::string SourceRefusal(const std::vector<uint8_t>& source) {
+  static const uint8_t kInesSignature[] = {'N', 'E', 'S', 0x1A};
+  if (source.empty()) return "it is empty";
+  if (source.size() < kHeaderSize || !std::equal(std::begin(kInesSignature), std::end(kInesSignature), source.begin())) {
+    return "it has no iNES header";
+  }
+  const unsigned banks = source[kPrgBankCountByte];
+  if (banks == kExpandedPrgBankCount) return "it is expanded already (its header counts 2 program banks)";
+  if (banks != 1) return "its header counts " + std::to_string(banks) + " program banks, not 1";
+  return "";
+}
 
 std::vector<uint8_t> ExpandImage(const std::vector<uint8_t>& source) {
   std::vector<uint8_t> image(kExpandedSize, 0);

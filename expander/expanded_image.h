@@ -46,6 +46,12 @@ struct BytePatch {
 };
 constexpr BytePatch kLevelAddressPatches[] = {{0x072A, 0x00}, {0x072E, 0x80}};
 
+// Why the first bytes of a source file (up to kSourceSize) are no ROM to expand, or "" when they
+// are: an empty file, a file without an iNES header, or one whose header counts other than one
+// program bank, as an image expanded already does. A header followed by less than the whole
+// image is expanded, with zeros for what it lacks.
+std::string SourceRefusal(const std::vector<uint8_t>& source);
+
 // The expanded image of a source file's first kSourceSize bytes (zero where the file was
 // shorter). `source` must hold exactly kSourceSize bytes.
 std::vector<uint8_t> ExpandImage(const std::vector<uint8_t>& source);

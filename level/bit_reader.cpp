@@ -6,15 +6,23 @@ const uint8_t* MemorySource::NextBytes(std::size_t* size) {
   return data_;
 }
 
+bool BitReader::NextPiece() {
+  if (ended_) return false;
+  before_ += static_cast<int64_t>(size_);
+  next_ = 0;
+  bytes_ = source_.NextBytes(&size_);
+  ended_ = size_ == 0;
+  return !ended_;
+}
+
 uint8_t BitReader::ReadBit() {
-  if (next_ >= size_) {
-    if (ended_) return 0;
-    next_ = 0;
-    bytes_ = source_.NextBytes(&size_);
-    if (size_ == 0) {
-      ended_ = true;
-      return 0;
+  if (next_ >= size_ && !NextPiece()) {
+    // Past the end: zero bits, counted all the same.
+    if (++bit_ > 7) {
+      bit_ = 0;
+      ++before_;
     }
+    return 0;
   }
   const bool set = (bytes_[next_] & (0x80 >> bit_)) != 0;
   if (++bit_ > 7) {
@@ -38,4 +46,8 @@ uint8_t BitReader::ReadBits(int n) {
   uint8_t value = 0;
   for (int i = 0; i < n; ++i) value = static_cast<uint8_t>((value << 1) | ReadBit());
   return value;
+}
+
+int64_t BitReader::BitsRead() const {
+  return (before_ + static_cast<int64_t>(next_)) * 8 + bit_;
 }

@@ -32,12 +32,18 @@ class BitReader {
 
   uint8_t ReadBit();
   uint8_t ReadBits(int n);  // n is 2, 3 or 5
+  // The bits read so far, also those read as zeros past the source's end.
+  int64_t BitsRead() const;
 
  private:
+  // Takes the source's next piece; false at its end.
+  bool NextPiece();
+
   ByteSource& source_;
   const uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;
   std::size_t next_ = 0;  // the byte being read
+  int64_t before_ = 0;    // the bytes of the pieces before this one, and past the end
   int bit_ = 0;           // 0 is the most significant bit (mask 0x80)
   bool ended_ = false;
 };

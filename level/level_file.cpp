@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/file_io.h"
 
 std::string LevelFileName(int index) {
   char name[32];
@@ -57,9 +56,4 @@ void ImportLevelRecord(const uint8_t* bytes, std::size_t size, LevelRecord* reco
     record->groupX[0] = record->groupX[0] != 0 ? static_cast<uint8_t>(record->groupX[0] - 1) : 1;
   }
   record->groupCount = static_cast<uint8_t>(count);
-}
-
-bool ReadLevelFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  std::string ignored;
-  return ReadFilePrefix(path, kLevelFileSize, bytes, error != nullptr ? error : &ignored);
 }

@@ -17,6 +17,16 @@ LevelGrid ShownGrid(const LevelSet& levels, int level) {
   return grid;
 }
 
+std::string LevelText(const LevelSet& levels, int level) {
+  const LevelGrid grid = ShownGrid(levels, level);
+  std::string text = "Level " + std::to_string(level + 1) + "\n";
+  for (const auto& row : grid) {
+    for (const uint8_t kind : row) text += static_cast<char>('0' + kind);
+    text += '\n';
+  }
+  return text;
+}
+
 GridFault FindGridFault(const LevelGrid& grid) {
   int singles = 0, groups = 0;
   GridFault secondSingle, eighthGroup;

@@ -15,6 +15,10 @@ using LevelGrid = std::array<std::array<uint8_t, kColumns>, kRows>;
 // The kinds level `level` shows, as LevelSet::GetCell gives them.
 LevelGrid ShownGrid(const LevelSet& levels, int level);
 
+// Level `level` as text: a line "Level N" (N from 1) and 14 lines of 28 digits, the kinds it
+// shows; the form mirk dump prints and a text import reads.
+std::string LevelText(const LevelSet& levels, int level);
+
 // Checks the sprite rules of a grid: exactly one single sprite (kind 9), one to seven group
 // sprites (kind 8), and no kind above 9. Returns "" when the grid keeps them, otherwise one line
 // naming the first fault, e.g. "the level has 2 single sprites (kind 9); it needs exactly one".

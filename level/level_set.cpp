@@ -4,6 +4,7 @@
 
 #include "level/bit_reader.h"
 #include "level/bit_stream.h"
+#include "level/decode_events.h"
 
 namespace {
 
@@ -48,12 +49,14 @@ int SlotsInUse(const LevelRecord& record) {
 
 bool OnGrid(int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
 
-uint8_t ReadCoordinate(BitReader& stream, uint8_t highest) {
-  const uint8_t value = stream.ReadBits(kCoordinateBits);
-  return value > highest ? highest : value;
-}
+// Where a row lies, for the listener of what decoding evens out (none during a load).
+struct RowPlace {
+  DecodeEvents* events;
+  int level;
+  int row;
+};
 
-void DecodeRow(BitReader& stream, uint8_t* cells) {
+void DecodeRow(BitReader& stream, uint8_t* cells, const RowPlace& place) {
   switch (stream.ReadBits(kModeBits)) {
     case kRowModeRun: {
       int k = 0;
@@ -64,6 +67,8 @@ void DecodeRow(BitReader& stream, uint8_t* cells) {
         more = stream.ReadBit();
         // A stored length of 0 is a full row of 28; whatever of a run does not fit is dropped.
         if (length == 0) length = kColumns;
+        if (place.events != nullptr && k + length > kColumns)
+          place.events->RunPastRow(place.level, place.row, k, k + length - kColumns);
         for (; length > 0 && k < kColumns; --length) cells[k++] = kind;
       }
       // The fill value is always present, even when the runs already filled the row.
@@ -80,11 +85,18 @@ void DecodeRow(BitReader& stream, uint8_t* cells) {
     }
     case kRowModeSparse: {
       std::memset(cells, 0, kColumns);
+      uint32_t named = 0;  // the columns entries have named so far, one bit each
       while (stream.ReadBit() != 0) {
         const uint8_t kind = stream.ReadBits(kKindBits);
         const uint8_t column = stream.ReadBits(kColumnBits);
         // Columns 28 to 31 fit the field but not the grid; a later entry for a column wins.
         if (column < kColumns) cells[column] = kind;
+        if (place.events == nullptr) continue;
+        if (column >= kColumns)
+          place.events->SparseColumnOffGrid(place.level, place.row, column);
+        else if ((named >> column & 1u) != 0)
+          place.events->SparseColumnRepeated(place.level, place.row, column);
+        named |= 1u << column;
       }
       break;
     }
@@ -101,15 +113,22 @@ void DecodeRow(BitReader& stream, uint8_t* cells) {
   }
 }
 
-void DecodeSprites(BitReader& stream, LevelRecord& record) {
+// Reads one sprite's position, limited to the grid, into *x and *y.
+void ReadPosition(BitReader& stream, uint8_t* x, uint8_t* y, DecodeEvents* events, int level, int slot) {
+  const uint8_t storedX = stream.ReadBits(kCoordinateBits);
+  const uint8_t storedY = stream.ReadBits(kCoordinateBits);
+  *x = storedX > kColumns - 1 ? uint8_t{kColumns - 1} : storedX;
+  *y = storedY > kRows - 1 ? uint8_t{kRows - 1} : storedY;
+  if (events != nullptr && (*x != storedX || *y != storedY)) events->SpriteOffGrid(level, slot, storedX, storedY);
+}
+
+void DecodeSprites(BitReader& stream, LevelRecord& record, DecodeEvents* events, int level) {
   const uint8_t count = stream.ReadBits(kGroupCountBits);
   record.groupCount = count == 0 ? uint8_t{1} : count;  // a stored 0 means one group sprite
-  for (int s = 0; s < record.groupCount; ++s) {
-    record.groupX[s] = ReadCoordinate(stream, kColumns - 1);
-    record.groupY[s] = ReadCoordinate(stream, kRows - 1);
-  }
-  record.singleX = ReadCoordinate(stream, kColumns - 1);
-  record.singleY = ReadCoordinate(stream, kRows - 1);
+  if (count == 0 && events != nullptr) events->GroupCountZero(level);
+  for (int s = 0; s < record.groupCount; ++s)
+    ReadPosition(stream, &record.groupX[s], &record.groupY[s], events, level, s);
+  ReadPosition(stream, &record.singleX, &record.singleY, events, level, -1);
 }
 
 // Cells of kinds 0 to 7 index the code table; the mask only keeps a damaged record inside it.
@@ -271,12 +290,14 @@ void LevelSet::Decode(const uint8_t* data, int32_t length) {
   Decode(source);
 }
 
-void LevelSet::Decode(ByteSource& source) {
+void LevelSet::Decode(ByteSource& source, DecodeEvents* events) {
   Reset();
   BitReader stream(source);
-  for (LevelRecord& record : records) {
-    for (auto& row : record.cells) DecodeRow(stream, row);
-    DecodeSprites(stream, record);
+  for (int level = 0; level < kLevelCount; ++level) {
+    LevelRecord& record = records[level];
+    for (int row = 0; row < kRows; ++row) DecodeRow(stream, record.cells[row], RowPlace{events, level, row});
+    DecodeSprites(stream, record, events, level);
+    if (events != nullptr) events->LevelEnd(level, stream.BitsRead());
   }
 }
 

@@ -5,6 +5,7 @@
 
 class BitStream;
 class ByteSource;
+class DecodeEvents;
 
 constexpr int kLevelCount = 50;
 constexpr int kColumns = 28;
@@ -61,7 +62,8 @@ class LevelSet {
   void Decode(const uint8_t* data, int32_t length);
   // Decodes the bytes the source gives, as far as they reach; after level 49 the source is
   // asked for nothing more, so a region's length costs no time beyond its 50 levels.
-  void Decode(ByteSource& source);
+  // `events`, when given, hears of everything the decoder evens out (level/decode_events.h).
+  void Decode(ByteSource& source, DecodeEvents* events = nullptr);
   // levelEnds, when given, receives for each of the 50 levels the stream position just past it.
   int32_t Encode(uint8_t* buffer, int32_t length, int32_t* levelEnds = nullptr);
   // The bits level `level` takes in the stream Encode would write now. Every row's coding depends

@@ -181,10 +181,12 @@ class BpsReader {
     return true;
   }
 
-  const uint8_t* Take(std::size_t count) {
+  // 64 bits wide, so that a count past the address space (a hostile one, where size_t has 32
+  // bits) is refused rather than cut to its low bits.
+  const uint8_t* Take(uint64_t count) {
     if (Left() < count) return nullptr;
     const uint8_t* bytes = &patch_[at_];
-    at_ += count;
+    at_ += static_cast<std::size_t>(count);
     return bytes;
   }
 

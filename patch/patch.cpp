@@ -60,3 +60,8 @@ PatchStatus ApplyPatch(const PatchBytes& source, const PatchBytes& patch, PatchB
   *error = "not a patch: it starts with neither \"PATCH\" (IPS) nor \"BPS1\" (BPS)";
   return PatchStatus::NotAPatch;
 }
+
+std::string InputTooLargeText(std::size_t maxBytes) {
+  return "larger than " + std::to_string(maxBytes) + " bytes" +
+         (maxBytes == kMaxPatchFileSize ? ", the largest patch read" : "; patches cover files of up to 16 MiB");
+}

@@ -19,6 +19,10 @@ constexpr std::size_t kMaxPatchedFileSize = std::size_t{16} * 1024 * 1024;
 // record headers, and for records that overlap.
 constexpr std::size_t kMaxPatchFileSize = 2 * kMaxPatchedFileSize;
 
+// Why a file over its bound is not read: "larger than N bytes" and what the bound is for
+// (maxBytes is kMaxPatchedFileSize for a ROM, kMaxPatchFileSize for a patch).
+std::string InputTooLargeText(std::size_t maxBytes);
+
 enum class PatchFormat { Ips, Bps };
 
 enum class PatchStatus {

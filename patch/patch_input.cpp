@@ -7,7 +7,7 @@ bool ReadPatchInput(const std::string& path, std::size_t maxBytes, PatchBytes* b
     case ReadResult::Ok:
       return true;
     case ReadResult::TooLarge:
-      *error += maxBytes == kMaxPatchFileSize ? ", the largest patch read" : "; patches cover files of up to 16 MiB";
+      *error = InputTooLargeText(maxBytes);
       break;
     case ReadResult::Failed:
       break;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "render/deflate_stream.h"
-#include "core/file_io.h"
 
 namespace {
 
@@ -110,10 +109,4 @@ std::vector<uint8_t> EncodePng(const IndexedImage& image) {
   AppendChunk(&png, "IDAT", DeflatePictureRows(rows.data(), rows.size(), rowBytes));
   AppendChunk(&png, "IEND", {});
   return png;
-}
-
-bool WritePngFile(const std::string& path, const IndexedImage& image, std::string* error) {
-  const std::vector<uint8_t> png = EncodePng(image);
-  // A picture is made again by running the command again: it need not wait for the disk.
-  return ReplaceFile(path, png.data(), png.size(), error, FlushToDisk::No) == ReplaceResult::Written;
 }

@@ -27,6 +27,12 @@ constexpr std::size_t kLayoutHeaderBytes = 5;
 // looked at; fewer fit nothing) and its size; nullptr when it fits none.
 const OffsetPreset* PresetFitting(const uint8_t* header, std::size_t headerBytes, int64_t fileSize);
 
+// Why a file of neither layout is not read without offsets named, in the words of every front end
+// (each adds how its user names the offsets).
+constexpr char kNoKnownLayoutText[] =
+    "not a ROM of a known layout (an iNES header with one 16 KB program bank and 24,592 bytes is "
+    "original, two banks and 40,976 bytes expanded)";
+
 // The five offsets in the order of the record, each with the names it goes by: the offsets
 // dialog's label, the offsets file's key ("<index>_<key>"), and its name in mirk's --offsets list.
 struct OffsetField {

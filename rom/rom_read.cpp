@@ -8,6 +8,7 @@
 
 #include "core/file_io.h"
 #include "level/bit_reader.h"
+#include "rom/rom_image.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ class FileRegionSource : public ByteSource {
 
 bool ReadRomRegions(const std::string& path, const RomOffsets& offsets, RomRegions* out,
                     LevelSet* levels, std::string* error) {
-  if (offsets.LevStrt < 0 || offsets.Graphic < 0 || offsets.Palette < 0 ||
-      offsets.LevStop < offsets.LevStrt) {
-    *error = "the ROM offsets name a negative position or a reversed level data region";
+  if (const char* fault = RegionOffsetsFault(offsets)) {
+    *error = fault;
     return false;
   }
   FileHandle file;

@@ -10,34 +10,6 @@
 
 #include "core/file_io.h"
 
-int64_t BitBudget(int32_t regionLength) { return std::max<int64_t>(regionLength, 0) * 8; }
-
-int32_t CountLevelBits(LevelSet& levels) { return levels.Encode(nullptr, 0); }
-
-int32_t EncodeLevelData(LevelSet& levels, int32_t regionLength, std::vector<uint8_t>* bytes) {
-  const int32_t length = std::clamp<int32_t>(regionLength, 0, kLongestStreamBytes);
-  bytes->assign(static_cast<std::size_t>(length), 0);
-  const int32_t total = levels.Encode(bytes->data(), length);
-  if (StreamFits(total, regionLength)) bytes->resize(static_cast<std::size_t>((total + 7) / 8));
-  return total;
-}
-
-bool StreamFits(int64_t bits, int32_t regionLength) {
-  // The second bound only matters if the encoder ever wrote more than its largest stream.
-  return bits >= 0 && bits <= BitBudget(regionLength) && bits <= int64_t{kLongestStreamBytes} * 8;
-}
-
-bool EncodeForSave(LevelSet& levels, int32_t regionLength, EncodedLevels* out) {
-  out->budget = BitBudget(regionLength);
-  out->bytes.clear();
-  out->bits = CountLevelBits(levels);
-  if (!StreamFits(out->bits, regionLength)) return false;
-  out->bits = EncodeLevelData(levels, regionLength, &out->bytes);
-  if (StreamFits(out->bits, regionLength)) return true;
-  out->bytes.clear();
-  return false;
-}
-
 RomWriter::~RomWriter() { Close(); }
 
 RomWriteError RomWriter::Failed(RomWriteError error, int fault) {
@@ -48,6 +20,9 @@ RomWriteError RomWriter::Failed(RomWriteError error, int fault) {
 RomWriteError RomWriter::Open(const std::string& path) {
   Close();
   reason.clear();
+  // Another user's link in a shared folder is refused as the system's fs.protected_symlinks
+  // refuses it, also where that is switched off.
+  if (IsProtectedLink(path)) return Failed(RomWriteError::Open, EACCES);
   // O_RDWR without O_CREAT or O_TRUNC: only an existing file, left at its length.
   fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Failed(RomWriteError::Open, errno);

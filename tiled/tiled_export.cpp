@@ -89,14 +89,3 @@ std::vector<FileToWrite> TiledLevelFiles(const LevelSet& levels, const IndexedIm
           {PathIn(folder, kTilesetFileName), Bytes(TilesetText())},
           {PathIn(folder, kTileImageFileName), EncodePng(sheet)}};
 }
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string PathIn(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_set.h"
+#include "core/path_names.h"
 #include "level/level_grid.h"
 #include "level/level_set.h"
 #include "render/indexed_image.h"
@@ -37,8 +38,3 @@ std::vector<FileToWrite> TiledFolderFiles(const LevelSet& levels, const IndexedI
 // cells.png in the map's folder.
 std::vector<FileToWrite> TiledLevelFiles(const LevelSet& levels, const IndexedImage& sheet, int index,
                                          const std::string& mapPath);
-
-// The folder part of a path, "" for a bare name, "/" for a file in the root.
-std::string FolderOf(const std::string& path);
-// `name` inside `folder` ("" is the working folder).
-std::string PathIn(const std::string& folder, const std::string& name);

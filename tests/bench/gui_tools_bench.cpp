@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   wxYield();
   MirkMap& map = *app.frame->MapView();
   app.frame->SetCurrentTile(3);
-  app.frame->Tools().Choose(ToolBox::Kind::Rectangle);
+  app.frame->Tools().ChooseByKey('R');
   PrintFigure("rectangle drag: one move (preview, cells, budget)", TimeRectangleDrag(map, false));
   PrintFigure("rectangle drag: one move and its paint", TimeRectangleDrag(map, true));
   PrintFigure("floating paste 8 x 4: one move", TimeFloatingPaste(*app.frame, MixedBlock(8, 4), false));

@@ -213,6 +213,56 @@ TEST_F(MirkFailures, AnOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(FolderEntries(Path("Maps")), std::vector<std::string>{"cells.png"});
 }
 
+// Another user ("nobody") on a shared machine plants links and folders in a sticky folder that
+// everyone may write (as /tmp), where root keeps a ROM and a private file. Whatever the system's
+// fs.protected_symlinks says, no run writes through the other user's link: the command fails
+// with a message and the files it named stay as they were.
+TEST_F(MirkFailures, AnotherUsersLinksAndFoldersInASharedFolderAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant links and folders as another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string shared = Path("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string sharedRom = shared + "/demo.nes", secret = Path("secret.txt");
+  WriteFileBytes(sharedRom, rom.data(), rom.size());
+  WriteFileText(secret, "root");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const auto plantLink = [&](const std::string& target, const std::string& link) {
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+  };
+  // The backups folder made by the other user, with the record of the order made as a link to the ROM.
+  const std::string backups = shared + "/demo.nes backups";
+  ASSERT_EQ(::mkdir(backups.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(backups.c_str(), kNobody, kNobody), 0);
+  plantLink(sharedRom, backups + "/.mirk-backup-order");
+  plantLink(secret, shared + "/level.png");
+  plantLink(secret, shared + "/cells.tsx");
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"LevelSwapWithTheirBackupsFolder", {"level", "swap", sharedRom, "1", "2"},
+       "mirk: " + sharedRom + ": cannot use the backup folder \"" + backups + "\": it belongs to another user"},
+      {"RenderThroughTheirLink", {"render", romPath, "--level", "1", "--out", shared + "/level.png"},
+       "mirk: " + shared + "/level.png: cannot write (it is another user's link in a shared folder)"},
+      {"TiledMapWithTheirTilesetLink", {"export", romPath, "--level", "1", "--out", shared + "/one.tmx"},
+       "mirk: " + shared + "/cells.tsx: cannot write (it is another user's link in a shared folder)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = RunMirk(c.args);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_TRUE(ReadFileBytes(sharedRom) == rom);
+    EXPECT_EQ(ReadFileBytes(secret), (Bytes{'r', 'o', 'o', 't'}));
+  }
+  EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"cells.tsx", "demo.nes", "demo.nes backups", "level.png"}));
+  EXPECT_EQ(FolderEntries(backups), std::vector<std::string>{".mirk-backup-order"});
+}
+
 // /dev/stdout in a pipeline names the pipe through a link of /proc that names no path.
 TEST_F(MirkFailures, AnOutputThatIsAPipeIsCalledOne) {
   RunOptions options;

@@ -439,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOffsetsCase{{"--offsets", "XYZ,400A,5610,38E,663"}, 2, "LEVSTRT \"XYZ\" is not a hexadecimal number"},
         BadOffsetsCase{{"--offsets", "2A88,,5610,38E,663"}, 2, "LEVSTOP \"\" is not a hexadecimal number"},
         BadOffsetsCase{{"--offsets", "2A88,400A,5610,38E"}, 2, "five hexadecimal offsets"},
+        BadOffsetsCase{{"--offsets", "2A88,400A,5610,38E,663,"}, 2, "five hexadecimal offsets"},
+        BadOffsetsCase{{"--offsets", "2A88,400A,5610,38E,663,0"}, 2, "five hexadecimal offsets"},
         // One number per field and nothing else: "2A8 8" is not 0x2A8.
         BadOffsetsCase{{"--offsets", "2A8 8,400A,5610,38E,663"}, 2, "LEVSTRT \"2A8 8\" is not a hexadecimal number"},
         BadOffsetsCase{{"--offsets", "2A88,400Ax,5610,38E,663"}, 2, "LEVSTOP \"400Ax\" is not a hexadecimal number"},

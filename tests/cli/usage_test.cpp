@@ -8,7 +8,8 @@
 
 namespace {
 
-const char* const kCommands[] = {"decode", "encode", "info", "dump", "render", "sheet", "export", "import", "level", "replace", "demo", "patch"};
+const char* const kCommands[] = {"decode", "encode", "info",    "dump", "render", "sheet", "export",
+                                 "import", "level",  "replace", "demo", "patch",  "check", "diff"};
 
 TEST(MirkUsage, HelpListsEveryCommandAndEachCommandsUsage) {
   const ProgramRun help = RunMirk({"--help"});

@@ -29,11 +29,16 @@ const std::string kUnableToOpen = "Unable to open source file.\n";
 const std::string kUnableToCreate = "Unable to create expanded ROM file.\n";
 const std::string kUnableToWrite = "Unable to write expanded ROM file.\n";
 
-// Bytes that vary from one offset to the next and differ from the values the expander sets at
-// header byte 4 and at file offsets 1,834 and 1,838 of the source.
+// The start of an iNES header that counts one PRG bank, as the shipped ROM's.
+const std::vector<uint8_t> kInesStart = {'N', 'E', 'S', 0x1A, 1};
+
+// A source in the shipped layout cut at `size` (at least the header): bytes that vary from one
+// offset to the next and differ from the values the expander sets at header byte 4 and at file
+// offsets 1,834 and 1,838 of the source.
 std::vector<uint8_t> PatternBytes(std::size_t size) {
   std::vector<uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13 + 1);
+  std::copy_n(kInesStart.begin(), std::min(size, kInesStart.size()), bytes.begin());
   return bytes;
 }
 
@@ -103,14 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"LongerOnesTailIsIgnored", kSourceSize + 5000},
                     SizeCase{"ShorterEndingInTheLevelData", 12000},
                     SizeCase{"ShorterEndingBeforeTheSetBytes", 1000},
-                    SizeCase{"Empty", 0}),
+                    SizeCase{"HeaderOnly", 16}),
     [](const testing::TestParamInfo<SizeCase>& sizeCase) { return std::string(sizeCase.param.name); });
 
-TEST_F(ExpanderTest, EmptySourceGivesZerosButTheBankCountAndLevelAddress) {
-  WriteBytes(folder_ / "empty.nes", {});
+TEST_F(ExpanderTest, HeaderOnlySourceGivesZerosButTheHeaderAndLevelAddress) {
+  std::vector<uint8_t> header(16, 0);
+  std::copy(kInesStart.begin(), kInesStart.end(), header.begin());
+  WriteBytes(folder_ / "empty.nes", header);
   ASSERT_EQ(RunProgram(kBrimmer, {(folder_ / "empty.nes").string()}).exitStatus, 0);
 
   std::vector<uint8_t> expected(kExpandedSize, 0);
+  std::copy(kInesStart.begin(), kInesStart.end(), expected.begin());
   expected[4] = 2;
   expected[18222] = 0x80;
   ExpectSameImage(expected, ReadBytes(folder_ / "empty_expanded.nes"));
@@ -300,6 +308,33 @@ TEST_F(ExpanderTest, AReplacedOutputKeepsItsModeAndItsLink) {
   ExpectSameImage(ExpectedImage(source), ReadBytes(folder_ / "kept" / "image.nes"));
 }
 
+// Another user ("nobody") plants the output's name as a link to root's private file in a sticky
+// folder that everyone may write: root's run refuses it, as the system's fs.protected_symlinks
+// would, and the file stays as it was; root's own link there is written through.
+TEST_F(ExpanderTest, AnotherUsersLinkAsTheOutputInASharedFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+  const fs::path shared = folder_ / "shared", secret = folder_ / "secret.nes";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  WriteBytes(shared / "game.nes", PatternBytes(kSourceSize));
+  WriteBytes(secret, {1, 2, 3});
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  fs::create_symlink(secret, shared / "game_expanded.nes");
+  ASSERT_EQ(lchown((shared / "game_expanded.nes").c_str(), 65534, 65534), 0);
+
+  ProgramRun run = RunProgram(kBrimmer, {(shared / "game.nes").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, kUnableToCreate);
+  EXPECT_EQ(run.err, "Brimmer: " + (shared / "game_expanded.nes").string() +
+                         ": cannot write (it is another user's link in a shared folder)\n");
+  EXPECT_EQ(ReadBytes(secret), (std::vector<uint8_t>{1, 2, 3}));
+
+  ASSERT_EQ(lchown((shared / "game_expanded.nes").c_str(), 0, 0), 0);
+  run = RunProgram(kBrimmer, {(shared / "game.nes").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(ReadBytes(secret).size(), kExpandedSize);
+}
+
 TEST_F(ExpanderTest, FolderInTheOutputsPlaceIsLeftAlone) {
   WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
   fs::create_directory(folder_ / "game_expanded.nes");
@@ -313,16 +348,65 @@ TEST_F(ExpanderTest, FolderInTheOutputsPlaceIsLeftAlone) {
   EXPECT_EQ(ReadBytes(folder_ / "game_expanded.nes" / "keep"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
-// Nothing, not even root, can create a file in /proc; its files read like any other.
+// A folder that takes no new files: read-only to a user whom permissions bind (as root, the
+// tests run Brimmer as "nobody").
 TEST_F(ExpanderTest, FolderThatTakesNoNewFiles) {
-  const fs::path source = "/proc/version";
-  if (ReadBytes(source).empty()) GTEST_SKIP() << "no readable " << source;
+  WriteBytes(folder_ / "game.nes", PatternBytes(kSourceSize));
+  ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+  const ProgramRun run =
+      geteuid() == 0
+          ? RunProgram("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", kBrimmer, (folder_ / "game.nes").string()})
+          : RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
 
-  const ProgramRun run = RunProgram(kBrimmer, {source.string()});
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_EQ(run.out, kUnableToCreate);
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"game.nes"});
+}
 
+// A file that is no ROM in the shipped layout is refused with the reason, and nothing is written;
+// so is an output name that is a link to the source, which would replace the source.
+TEST_F(ExpanderTest, SourceOfAnotherLayoutOrOutputThatIsTheSourceIsRefused) {
+  std::vector<uint8_t> expanded = PatternBytes(kExpandedSize), threeBanks = PatternBytes(kSourceSize);
+  expanded[4] = 2;
+  threeBanks[4] = 3;
+  std::vector<uint8_t> noHeader = PatternBytes(kSourceSize);
+  noHeader[3] = 0;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* out;
+    const char* reason;
+  } cases[] = {
+      {"Empty", {}, "Source file is not a ROM in the shipped layout.\n", "it is empty"},
+      {"ShorterThanAHeader", std::vector<uint8_t>(kInesStart.begin(), kInesStart.end()),
+       "Source file is not a ROM in the shipped layout.\n", "it has no iNES header"},
+      {"NoHeader", noHeader, "Source file is not a ROM in the shipped layout.\n", "it has no iNES header"},
+      {"ExpandedAlready", expanded, "Source file is not a ROM in the shipped layout.\n",
+       "it is expanded already (its header counts 2 program banks)"},
+      {"ThreeBanks", threeBanks, "Source file is not a ROM in the shipped layout.\n",
+       "its header counts 3 program banks, not 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(folder_ / "game.nes", c.bytes);
+    const ProgramRun run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "Brimmer: " + (folder_ / "game.nes").string() + ": " + c.reason + "\n");
+    EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"game.nes"});
+  }
+
+  const std::vector<uint8_t> source = PatternBytes(kSourceSize);
+  WriteBytes(folder_ / "game.nes", source);
+  fs::create_symlink("game.nes", folder_ / "game_expanded.nes");
+  const ProgramRun run = RunProgram(kBrimmer, {(folder_ / "game.nes").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, kUnableToCreate);
-  EXPECT_FALSE(fs::exists("/proc/version_expanded.nes"));
+  EXPECT_EQ(run.err, "Brimmer: " + (folder_ / "game_expanded.nes").string() +
+                         ": cannot write (it is the same file as the input \"" + (folder_ / "game.nes").string() + "\")\n");
+  EXPECT_EQ(ReadBytes(folder_ / "game.nes"), source);
+  EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"game.nes", "game_expanded.nes"}));
 }
 
 // A file-size limit makes the write fail part way, as a full disk does. SIGXFSZ keeps its default

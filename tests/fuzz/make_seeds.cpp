@@ -104,16 +104,18 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   auto set = std::make_unique<LevelSet>();
 
-  // Level data regions.
-  const fs::path codec = root / "codec";
-  set->Reset();
-  WriteSeed(codec, "default_levels", EncodeSet(*set));
-  for (uint32_t seed = 1; seed <= 4; ++seed) {
-    FillPatterns(*set, seed);
-    WriteSeed(codec, "patterns_" + std::to_string(seed), EncodeSet(*set));
+  // Level data regions: the codec's inputs, which the checks of a ROM take too.
+  for (const char* target : {"codec", "problems"}) {
+    const fs::path codec = root / target;
+    set->Reset();
+    WriteSeed(codec, "default_levels", EncodeSet(*set));
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      FillPatterns(*set, seed);
+      WriteSeed(codec, "patterns_" + std::to_string(seed), EncodeSet(*set));
+    }
+    WriteSeed(codec, "empty", {});
+    WriteSeed(codec, "random", RandomBytes(5506, 7));
   }
-  WriteSeed(codec, "empty", {});
-  WriteSeed(codec, "random", RandomBytes(5506, 7));
 
   // Level files: exports of patterned levels, and short, empty and overlong files.
   const fs::path levelFile = root / "level_file";

@@ -260,7 +260,7 @@ TEST_F(ClipboardTest, CopiedOnOneLevelPastedOnAnotherLandsAsPaintedByHand) {
   EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), "&Undo Paste\tCtrl+Z");
   PumpEvents(50);
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool()) << "the tool chosen before comes back";
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Select);
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Select");
 
   Press('Z', wxMOD_CONTROL);
   EXPECT_EQ(std::memcmp(Levels().Record(0), before->Record(0), kLevelSetSize), 0);
@@ -293,7 +293,7 @@ TEST_F(ClipboardTest, FloatingBlockFlipsDropsAndGoesWithTheKeyboard) {
   EXPECT_EQ(std::memcmp(Levels().Record(0), before->Record(0), kLevelSetSize), 0);
   EXPECT_FALSE(App().Document().CanUndo());
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil);
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Pencil");
 
   // Over the map's edge: the cells that fall off are left out.
   Press(WXK_INSERT, wxMOD_SHIFT);

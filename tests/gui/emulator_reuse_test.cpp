@@ -3,7 +3,9 @@
 // through WatchedFceux, and read back what the demo program shows.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -234,6 +236,42 @@ TEST(BridgeFilesTest, AnAnswerCountsOnlyForItsRequest) {
   std::remove((folder + "/answer").c_str());
   std::string reason;
   EXPECT_EQ(ReadBridgeAnswer(folder, request, &reason), BridgeAnswer::None);
+}
+
+// $XDG_RUNTIME_DIR holds the bridge's folder only where it is the user's own folder of mode 0700,
+// as the XDG rules require: a folder that another user owns or may enter could be swapped under
+// the editor. Otherwise the folder goes into the temporary folder.
+TEST(BridgeFilesTest, XdgRuntimeDirIsUsedOnlyWhereItIsTheUsersOwnAndPrivate) {
+  const std::string scratch = std::string(TestFolder().fn_str());
+  const std::string runtime = scratch + "/runtime", temporary = scratch + "/tmp";
+  ASSERT_EQ(::mkdir(temporary.c_str(), 0700), 0);
+  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::string(std::getenv("XDG_RUNTIME_DIR")) : "";
+  const std::string savedTemporary = std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : "";
+  const struct {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // 0: the test's own user
+    bool used;
+  } cases[] = {{"OwnAndPrivate", 0700, 0, true},
+               {"OpenToTheGroup", 0750, 0, false},
+               {"EveryoneMayWrite", 01777, 0, false},
+               {"AnotherUsers", 0700, 65534, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != 0 && ::geteuid() != 0) continue;
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(runtime.c_str(), c.owner != 0 ? c.owner : ::geteuid(), static_cast<gid_t>(-1)), 0);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    std::string folder, error;
+    ASSERT_TRUE(MakePrivateFolder(&folder, &error)) << error;
+    EXPECT_EQ(folder.substr(0, folder.rfind('/')), c.used ? runtime : temporary);
+    RemoveFolderTree(folder);
+    ::rmdir(runtime.c_str());
+  }
+  if (savedRuntime.empty()) ::unsetenv("XDG_RUNTIME_DIR"); else ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  if (savedTemporary.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", savedTemporary.c_str(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "editor/main_frame.h"
+#include "editor/tool_box.h"
 #include "editor/map_view.h"
 #include "editor/tile_views.h"
 #include "gui_support.h"
@@ -90,10 +91,11 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&View", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&View", kIdShowGrid, "Show &Grid\tCtrl+G", wxITEM_CHECK},
       {"&View", kIdShowHiddenTiles, "Show &Hidden Tiles\tCtrl+J", wxITEM_CHECK},
-      {"&Tools", kIdPencil, "&Pencil\tB", wxITEM_RADIO},
-      {"&Tools", kIdRectangle, "&Rectangle\tR", wxITEM_RADIO},
-      {"&Tools", kIdFill, "&Fill\tF", wxITEM_RADIO},
-      {"&Tools", kIdSelect, "&Select\tS", wxITEM_RADIO},
+      {"&Tools", ToolBox::IdOf("Pencil"), "&Pencil\tB", wxITEM_RADIO},
+      {"&Tools", ToolBox::IdOf("Rectangle"), "&Rectangle\tR", wxITEM_RADIO},
+      {"&Tools", ToolBox::IdOf("Fill"), "&Fill\tF", wxITEM_RADIO},
+      {"&Tools", ToolBox::IdOf("Select"), "&Select\tS", wxITEM_RADIO},
+      {"&Tools", ToolBox::IdOf("Line"), "&Line\tL", wxITEM_RADIO},
       {"&Tools", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Tools", kIdSelectAll, "Select &All\tCtrl+Shift+A", wxITEM_NORMAL},
       {"&Level", 5, "&Import Level\tCtrl+I", wxITEM_NORMAL},

@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Scopes, ReplaceKindScopeTest,
 
 using ReplaceKindTest = EditorTest;
 
-// Cancelled, a kind onto itself, or no ROM: nothing changes and no step is left.
+// Cancelled, a kind onto itself, or no ROM: nothing changes and no step is left. A replace whose
+// only change is the tile hidden under the last group sprite still changes the level: one step,
+// as painting that cell by hand.
 TEST_F(ReplaceKindTest, CancelOrNothingToReplaceLeavesNoStep) {
   SendCommand(kIdReplaceKind);  // no ROM: no dialog
   LoadGeneratedRom(5);
@@ -162,6 +164,17 @@ TEST_F(ReplaceKindTest, CancelOrNothingToReplaceLeavesNoStep) {
   EXPECT_EQ(std::memcmp(Levels().Record(0), before->Record(0), kLevelSetSize), 0);
   EXPECT_FALSE(App().Document().CanUndo());
   EXPECT_FALSE(App().Document().IsModified());
+
+  LoadPlainLevelOne();  // one group sprite, at (10, 5)
+  const auto byHand = std::make_unique<LevelSet>(Levels());
+  int oldX = -1, oldY = -1;
+  byHand->SetCell(0, 10, 5, 3, &oldX, &oldY);
+  ASSERT_NE(std::memcmp(byHand->Record(0), Levels().Record(0), kLevelSetSize), 0);
+  wxTEST_DIALOG(SendCommand(kIdReplaceKind), AnswerReplaceKind({8, 3, ReplaceScope::ShownLevel, true}, &seen));
+  EXPECT_TRUE(seen.countText.StartsWith("0 cells change;")) << seen.countText;
+  EXPECT_EQ(std::memcmp(Levels().Record(0), byHand->Record(0), kLevelSetSize), 0);
+  EXPECT_EQ(Frame().GetMenuBar()->GetLabel(kIdUndo), "&Undo Replace Kind\tCtrl+Z");
+  EXPECT_TRUE(App().Document().IsModified());
 }
 
 bool BudgetWarns() {

@@ -1,6 +1,7 @@
 // The map view's tools as a user drives them: the pencil's strokes and lines, the rectangle, the
 // fill, the selection and its keys, the tool keys and the keyboard cell cursor. Levels are
 // compared as `mirk dump` prints them: rows of digits.
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -201,7 +202,7 @@ TEST_F(ToolsTest, AnotherRomForgetsTheLastCellPaintedAndTheSelection) {
 
 TEST_F(ToolsTest, RectangleFloatsWithItsBitsAndFillsOnRelease) {
   Keys({'R'});
-  ASSERT_EQ(Frame().Tools().Current(), ToolBox::Kind::Rectangle);
+  ASSERT_EQ(std::string(Frame().Tools().CurrentName()), "Rectangle");
   const int64_t bitsBefore = Document().Budget(0).total;
   Mouse(wxEVT_LEFT_DOWN, {1, 1});
   Mouse(wxEVT_MOTION, {4, 3});
@@ -318,22 +319,23 @@ TEST_F(ToolsTest, SelectAllEscAndDeleteWorkOnTheSelection) {
 }
 
 TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil) << "the tool at start";
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Pencil") << "the tool at start";
   wxToolBar* bar = Frame().GetToolBar();
   ASSERT_NE(bar, nullptr);
-  struct Case { int key; ToolBox::Kind kind; int id; };
-  for (const Case c : {Case{'R', ToolBox::Kind::Rectangle, kIdRectangle}, Case{'F', ToolBox::Kind::Fill, kIdFill},
-                       Case{'S', ToolBox::Kind::Select, kIdSelect}, Case{'B', ToolBox::Kind::Pencil, kIdPencil}}) {
+  struct Case { int key; const char* name; };
+  for (const Case c : {Case{'R', "Rectangle"}, Case{'F', "Fill"}, Case{'S', "Select"}, Case{'L', "Line"},
+                       Case{'B', "Pencil"}}) {
+    const int id = ToolBox::IdOf(c.name);
     Keys({c.key});
-    EXPECT_EQ(Frame().Tools().Current(), c.kind) << char(c.key);
-    EXPECT_TRUE(Checked(c.id)) << char(c.key);
-    EXPECT_TRUE(bar->GetToolState(c.id)) << char(c.key);
+    EXPECT_EQ(std::string(Frame().Tools().CurrentName()), c.name) << char(c.key);
+    EXPECT_TRUE(Checked(id)) << char(c.key);
+    EXPECT_TRUE(bar->GetToolState(id)) << char(c.key);
   }
-  SendCommand(kIdFill);  // the menu, or a click on the tool
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
-  EXPECT_TRUE(bar->GetToolState(kIdFill));
+  SendCommand(ToolBox::IdOf("Fill"));  // the menu, or a click on the tool
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
+  EXPECT_TRUE(bar->GetToolState(ToolBox::IdOf("Fill")));
   Keys({'R'}, wxMOD_CONTROL | wxMOD_SHIFT);  // not a tool key
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
 }
 
 // A tool-like object that floats cells under the pointer (as a paste does) stands in for the
@@ -381,7 +383,7 @@ TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
   Keys({'F'});
   EXPECT_EQ(floating.cancelled, 3);
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Fill);
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
 }
 
 // A text field in the main window keeps its keys: typing a letter, an arrow or Space is no tool.
@@ -393,14 +395,15 @@ TEST_F(ToolsTest, KeysGoToATextFieldThatHasTheFocus) {
   focused = true;
   Keys({'R', WXK_SPACE, WXK_RIGHT});
   EXPECT_EQ(field->GetValue(), "r ");
-  EXPECT_EQ(Frame().Tools().Current(), ToolBox::Kind::Pencil);
+  EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Pencil");
   EXPECT_FALSE(Map().CursorShown());
   EXPECT_FALSE(Document().CanUndo());
   field->Destroy();
 }
 
 TEST_F(ToolsTest, RightButtonPicksWithEveryTool) {
-  for (int id : {kIdPencil, kIdRectangle, kIdFill, kIdSelect}) {
+  for (const char* name : {"Pencil", "Rectangle", "Fill", "Select", "Line"}) {
+    const int id = ToolBox::IdOf(name);
     SendCommand(id);
     Frame().SetCurrentTile(2);
     Mouse(wxEVT_RIGHT_DOWN, {12, 5});
@@ -411,10 +414,8 @@ TEST_F(ToolsTest, RightButtonPicksWithEveryTool) {
 }
 
 TEST_F(ToolsTest, KeyboardAloneMovesTheCursorPaintsAndSelects) {
-  Frame().FindWindow(kIdLevelSlider)->SetFocus();  // the slider would take arrows itself
-  PumpEvents(50);
   Keys({WXK_RIGHT, WXK_RIGHT, WXK_DOWN, WXK_SPACE});
-  EXPECT_EQ(Frame().CurrentLevel(), 0) << "the slider did not move";
+  EXPECT_EQ(Frame().CurrentLevel(), 0);
   EXPECT_EQ(Map().Cursor(), (CellPoint{2, 1}));
   EXPECT_TRUE(Map().CursorShown());
   EXPECT_EQ(StatusText(), "Cell 2, 1 \u00B7 kind 5") << "the status line names the cursor's cell";
@@ -435,7 +436,7 @@ TEST_F(ToolsTest, KeyboardAloneMovesTheCursorPaintsAndSelects) {
   EXPECT_EQ(Map().Selection(), (CellRect{1, 0, 2, 3}));
   Keys({WXK_LEFT}, wxMOD_SHIFT);  // the selection shrinks back towards where it began
   EXPECT_EQ(Map().Selection(), (CellRect{1, 0, 1, 3}));
-  Keys({'R', WXK_SPACE});  // the rectangle at the cursor: one cell
+  Keys({'R', WXK_SPACE, WXK_SPACE});  // the rectangle from the cursor to the cursor: one cell
   EXPECT_EQ(UndoName(), "Rectangle");
   Keys({'F', WXK_UP, WXK_RETURN});  // the fill within the selection, from a cell of kind 0
   EXPECT_EQ(Dump(kCorner),
@@ -455,6 +456,108 @@ TEST_F(ToolsTest, AnEighthGroupSpriteGivesWayAndTheStatusLineSaysSo) {
   EXPECT_EQ(StatusText(), "Seven group sprites at most: the one placed last gave way");
   EXPECT_EQ(Dump(CellRect{0, 9, 7, 1}), "8888808\n") << "the one placed last gave way to the next";
   EXPECT_EQ(Dump(CellRect{10, 5, 1, 1}), "8\n");
+}
+
+// Every way of painting an eighth group sprite says that one gave way, also after the status line
+// has named the cell painted.
+TEST_F(ToolsTest, EveryWayOfPaintingAnEighthGroupSpriteSaysSo) {
+  Frame().SetCurrentTile(8);
+  Keys({'R'});
+  Drag({0, 9}, {5, 9});  // seven group sprites
+  ASSERT_EQ(Document().Levels().Level(0).groupCount, 7);
+  Keys({'B'});
+  struct Way {
+    const char* name;
+    std::function<void()> paint;
+  };
+  const Way ways[] = {
+      {"a pencil click", [] {
+         Mouse(wxEVT_MOTION, {3, 12});  // the status line names the cell under the pointer
+         Click({3, 12});
+       }},
+      {"a pencil drag", [] { Drag({3, 12}, {5, 12}); }},
+      {"Space with the pencil", [this] { Keys({WXK_DOWN, WXK_SPACE}); }},
+      {"a rectangle", [this] {
+         Keys({'R'});
+         Drag({3, 12}, {3, 12});
+         Keys({'B'});
+       }},
+  };
+  for (const Way& way : ways) {
+    Frame().ShowStatus("");
+    way.paint();
+    EXPECT_EQ(StatusText(), "Seven group sprites at most: the one placed last gave way") << way.name;
+    EXPECT_EQ(Document().Levels().Level(0).groupCount, 7) << way.name;
+    Undo();
+  }
+}
+
+TEST_F(ToolsTest, TheLineToolFloatsALineWithItsBitsAndPaintsItAsOneStep) {
+  Keys({'L'});
+  Mouse(wxEVT_LEFT_DOWN, {1, 1});
+  Mouse(wxEVT_MOTION, {5, 3});
+  ASSERT_NE(Map().Preview(), nullptr);
+  const std::string line(Frame().BudgetText()->GetLabel().utf8_str());
+  EXPECT_TRUE(std::regex_search(line, std::regex(" \xC2\xB7 [+-][0-9,]+ bits$"))) << line;
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner) << "the level is unchanged while the line floats";
+  Mouse(wxEVT_LEFT_UP, {5, 3});
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00550000\n"
+            "00005500\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Line");
+  Undo();
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner) << "one step";
+}
+
+// With the keyboard alone: the rectangle's first Space marks a corner, the arrows float it with
+// its bits, the next Space fills it and Esc drops it; Shift+Space draws the pencil's line.
+TEST_F(ToolsTest, KeyboardRectangleAndPencilLine) {
+  Keys({'R', WXK_RIGHT, WXK_DOWN, WXK_SPACE, WXK_RIGHT, WXK_RIGHT, WXK_DOWN});
+  ASSERT_NE(Map().Preview(), nullptr);
+  EXPECT_EQ(Map().PreviewOutline(), (CellRect{1, 1, 3, 2}));
+  const std::string line(Frame().BudgetText()->GetLabel().utf8_str());
+  EXPECT_TRUE(std::regex_search(line, std::regex(" \xC2\xB7 [+-][0-9,]+ bits$"))) << line;
+  Keys({WXK_ESCAPE});
+  EXPECT_EQ(Map().Preview(), nullptr);
+  EXPECT_EQ(Dump(kCorner), kEmptyCorner) << "Esc drops it";
+  Keys({WXK_SPACE, WXK_LEFT, WXK_SPACE});
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "00000000\n"
+            "00550000\n"
+            "00000000\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Rectangle");
+  Undo();
+
+  Keys({'B', WXK_UP, WXK_LEFT, WXK_SPACE, WXK_RIGHT, WXK_RIGHT, WXK_RIGHT, WXK_DOWN, WXK_DOWN});
+  Keys({WXK_SPACE}, wxMOD_SHIFT);
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00550000\n"
+            "00005000\n"
+            "00000000\n");
+  EXPECT_EQ(UndoName(), "Paint");
+  Undo();
+  EXPECT_EQ(Dump(kCorner),
+            "00000000\n"
+            "05000000\n"
+            "00000000\n"
+            "00000000\n"
+            "00000000\n")
+      << "the line was a step of its own";
+  Keys({WXK_LEFT});
+  Keys({WXK_RETURN}, wxMOD_SHIFT);  // Shift+Enter too, from the last cell painted
+  EXPECT_EQ(Dump(CellRect{0, 0, 8, 4}),
+            "00000000\n"
+            "05000000\n"
+            "00000000\n"
+            "00055000\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,6 +294,70 @@ TEST_F(FileIoTest, AnotherUsersWritableFileInAStickyFolderIsRewrittenInPlace) {
   EXPECT_EQ(Read(shared), bytes);
   EXPECT_EQ(Inode(shared), inode);
   EXPECT_EQ(Entries(), std::vector<std::string>{"shared.png"});
+}
+
+// Links in a sticky folder that everyone may write (as /tmp) are judged as the system's
+// fs.protected_symlinks judges them, whether or not it is switched on: another user's link there
+// is not followed, so the file it names stays as it was; the writer's own link, one of the
+// folder's owner, or one in a folder that is not sticky is written through.
+TEST_F(FileIoTest, AnotherUsersLinkInAStickyFolderIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+  const fs::path shared = folder / "shared", victim = folder / "private.nes", link = shared / "out.nes";
+  fs::create_directory(shared);
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"AnotherUsersLink", 01777, 0, kNobody, false},
+      {"OwnLink", 01777, kNobody, 0, true},
+      {"TheFolderOwnersLink", 01777, kNobody, kNobody, true},
+      {"NotSticky", 0777, 0, kNobody, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(victim, Bytes(100, 7));
+    fs::remove(link);
+    fs::create_symlink("../private.nes", link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    error.clear();
+    EXPECT_EQ(Replace(link, Bytes(408, 1)), c.followed ? ReplaceResult::Written : ReplaceResult::CannotCreate);
+    EXPECT_EQ(Read(victim), c.followed ? Bytes(408, 1) : Bytes(100, 7));
+    EXPECT_EQ(error, c.followed ? "" : "cannot write (it is another user's link in a shared folder)");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FolderEntries(shared.string()), std::vector<std::string>{"out.nes"});
+  }
+}
+
+// A killed writer leaves its temporary file behind: the next write into the folder removes such
+// files of ours by their name and age, and nothing else.
+TEST_F(FileIoTest, OurStaleTemporaryFilesGoAtTheNextWriteThere) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  const std::vector<std::string> stale{".mirk-0badf00d.tmp", ".mirk-12345678.tmp"};
+  const std::vector<std::string> kept{".mirk-0badf00e.tmp", ".mirk-notours.tmp", ".mirk-12345678.tmp.keep", "x.tmp"};
+  for (const std::string& name : stale) Write(folder / name, Bytes(3, 1));
+  for (const std::string& name : kept) Write(folder / name, Bytes(3, 1));
+  fs::create_directory(folder / ".mirk-aaaaaaaa.tmp");  // not a file of ours
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename() != ".mirk-0badf00e.tmp") fs::last_write_time(entry.path(), old);  // just written
+  }
+  if (::geteuid() == 0) {  // another user's file of our name
+    Write(folder / ".mirk-bbbbbbbb.tmp", Bytes(3, 1));
+    fs::last_write_time(folder / ".mirk-bbbbbbbb.tmp", old);
+    ASSERT_EQ(::chown((folder / ".mirk-bbbbbbbb.tmp").c_str(), kNobody, kNobody), 0);
+  }
+
+  EXPECT_EQ(Replace(folder / "out.bin", Bytes(10, 2)), ReplaceResult::Written) << error;
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".mirk-aaaaaaaa.tmp", "out.bin"});
+  if (::geteuid() == 0) expected.push_back(".mirk-bbbbbbbb.tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
 }
 
 // /dev/stdout in a pipeline names the pipe through a link of /proc that names no path.

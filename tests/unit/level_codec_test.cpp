@@ -246,19 +246,35 @@ TEST(LevelEncoder, MaskSpritesCopiesTheLeftNeighbourOrColumnOne) {
 }
 
 TEST(LevelEncoder, FourValueRowCarriesEntryThreeFromAnEarlierRow) {
-  LevelSet levels;
-  ResetWithSpritesInLastRow(levels);
-  LevelRecord& level = levels.Level(0);
-  SetRow(level.cells[0], Repeat("01253467", 3) + "0125");  // five or more kinds: a raw row
-  SetRow(level.cells[1], Repeat("527", 9) + "5");
-  std::vector<uint8_t> buffer(kLongestStreamBytes, 0);
-  levels.Encode(buffer.data(), static_cast<int32_t>(buffer.size()));
-  // Entry 3 is the fourth kind of row 0 and repeats entry 0: kind 5 then takes index 3.
-  const std::string expected = StripBlanks("11 0 101 010 111 101" + Repeat(" 11 01 10", 9) + " 11");
-  EXPECT_EQ(BitsFromBytes(buffer, 87 + expected.size()).substr(87), expected);
-  LevelSet decoded;
-  decoded.Decode(buffer.data(), static_cast<int32_t>(buffer.size()));
-  EXPECT_EQ(RowDigits(decoded.Level(0).cells[1]), RowDigits(level.cells[1]));
+  // Row 0 has five or more kinds (a raw row) and leaves its first four in the table; row 1 has
+  // three, so entry 3 is still row 0's fourth kind, which repeats one of row 1's entries: that
+  // kind then takes index 3, whichever entry it repeats.
+  const struct {
+    const char* name;
+    std::string rawRow;
+    std::string row;
+    std::string bits;  // row 1 as written
+  } cases[] = {
+      {"repeats entry 0", Repeat("01253467", 3) + "0125", Repeat("527", 9) + "5",
+       "11 0 101 010 111 101" + Repeat(" 11 01 10", 9) + " 11"},
+      {"repeats entry 1", Repeat("01273456", 3) + "0127", Repeat("572", 9) + "5",
+       "11 0 101 111 010 111" + Repeat(" 00 11 10", 9) + " 00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelSet levels;
+    ResetWithSpritesInLastRow(levels);
+    LevelRecord& level = levels.Level(0);
+    SetRow(level.cells[0], c.rawRow);
+    SetRow(level.cells[1], c.row);
+    std::vector<uint8_t> buffer(kLongestStreamBytes, 0);
+    levels.Encode(buffer.data(), static_cast<int32_t>(buffer.size()));
+    const std::string expected = StripBlanks(c.bits);
+    EXPECT_EQ(BitsFromBytes(buffer, 87 + expected.size()).substr(87), expected);
+    LevelSet decoded;
+    decoded.Decode(buffer.data(), static_cast<int32_t>(buffer.size()));
+    EXPECT_EQ(RowDigits(decoded.Level(0).cells[1]), RowDigits(level.cells[1]));
+  }
 }
 
 // Encodes the same set again and again, as successive saves do, and returns the totals.

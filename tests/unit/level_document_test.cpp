@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "render/tile_pixels.h"
 #include "tests/support/files.h"
 #include "tests/support/level_sets.h"
@@ -99,22 +100,31 @@ TEST_F(DocumentTest, AStrokeIsOneStepUndoneAndRedoneExactly) {
 }
 
 TEST_F(DocumentTest, NestedStepsAreOneNamedByTheOuterAndEmptyStepsLeaveNoTrace) {
-  OpenWith(PlainLevels());
+  LevelSet levels = PlainLevels();
+  levels.Level(0).cells[0][3] = 5;
+  OpenWith(levels);
   document.BeginStep("Paint");
   Paint(0, 5, 5, 0);  // already 0
   document.EndStep();
   EXPECT_FALSE(document.CanUndo());
 
+  // Levels 0 to 3 imported; level 0 already holds the file, so the step changes 1 to 3. No level
+  // is recorded as shown: an undo or redo shows the level shown when the step changed it, else
+  // the first level it changed.
   uint8_t file[408] = {};
-  file[0] = 5;
+  ExportLevelRecord(document.Levels().Level(0), file);
   document.BeginStep("Import All Levels");
-  for (int level = 0; level < 3; ++level) document.ImportLevel(level, file, sizeof file);
+  for (int level = 0; level < 4; ++level) document.ImportLevel(level, file, sizeof file);
   EXPECT_TRUE(document.IsModified()) << "a step under way counts";
   document.EndStep();
   EXPECT_EQ(document.History().Size(), 1u);
   EXPECT_EQ(document.UndoName(), "Import All Levels");
-  EXPECT_EQ(document.Undo(1), 1) << "the level shown when the step changed it";
-  for (int level = 0; level < 3; ++level) EXPECT_EQ(document.Levels().Level(level).cells[0][0], 0);
+  EXPECT_EQ(document.Undo(2), 2) << "the level shown when the step changed it";
+  EXPECT_EQ(document.Levels().Level(3).cells[6][0], 1);
+  EXPECT_EQ(document.Redo(7), 1) << "the first level the step changed";
+  EXPECT_EQ(document.Levels().Level(3).cells[6][0], 0);
+  EXPECT_EQ(document.Undo(0), 1);
+  EXPECT_EQ(document.Redo(3), 3);
 }
 
 TEST_F(DocumentTest, ANewStepAfterUndoDropsTheRedoneAndTheSavedStateWithThem) {

@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Oversized", Oversized(), {{4, 5}}, {6, 7}},
         ImportCase{"ListEndsAtFirstPairOffGrid", FileWith({{3, 4}, {30, 2}, {5, 5}}, {9, 9}),
                    {{3, 4}}, {9, 9}},
+        ImportCase{"ColumnTwentyEightIsOffGridToo", FileWith({{3, 4}, {28, 2}, {5, 5}}, {9, 9}),
+                   {{3, 4}}, {9, 9}},
         ImportCase{"RowOffGridEndsListToo", FileWith({{3, 4}, {6, 14}, {5, 5}}, {9, 9}),
                    {{3, 4}}, {9, 9}},
         ImportCase{"LastCellsOfTheGridCount", FileWith({{27, 13}, {0, 0}}, {9, 9}),

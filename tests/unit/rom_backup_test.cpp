@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/file_io.h"
@@ -69,6 +71,14 @@ TEST_F(RomBackup, KeepsTheLatestTenAndLeavesOtherFilesAlone) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FolderEntries(backups.string()), expected);
   EXPECT_EQ(ReadFileBytes((backups / made.back()).string()), contents);
+
+  // One deleted by hand no longer counts among the ten: the next backup removes none.
+  fs::remove(backups / made[5]);
+  contents.push_back(11);
+  WriteFileBytes(rom, contents);
+  made.push_back(fs::path(Backup()).filename().string());
+  EXPECT_TRUE(fs::exists(backups / made[1]));
+  EXPECT_EQ(FolderEntries(backups.string()).size(), expected.size());
 }
 
 TEST_F(RomBackup, AFileUnchangedSinceItsLatestBackupIsNotCopiedAgain) {
@@ -114,6 +124,16 @@ TEST_F(RomBackup, PruningGoesByTheOrderTheBackupsWereMadeNotByTheirNames) {
   EXPECT_EQ(FolderEntries(backups.string()).size(), 11u);
   for (std::size_t i = 2; i < made.size(); ++i) EXPECT_TRUE(fs::exists(backups / made[i])) << made[i];
   EXPECT_FALSE(fs::exists(backups / made[1]));
+
+  // One copied in once the order is recorded still counts as older than every recorded one.
+  const std::string copiedIn = "demo 2040-01-01T00-00-00.000000Z.nes";
+  WriteFileText((backups / copiedIn).string(), "copied in");
+  contents.push_back(20);
+  WriteFileBytes(rom, contents);
+  made.push_back(fs::path(Backup()).filename().string());
+  EXPECT_FALSE(fs::exists(backups / copiedIn));
+  EXPECT_FALSE(fs::exists(backups / made[2]));
+  for (std::size_t i = 3; i < made.size(); ++i) EXPECT_TRUE(fs::exists(backups / made[i])) << made[i];
 }
 
 // Names of up to 255 bytes can be opened, so their files can be backed up: the folder's name and
@@ -196,6 +216,88 @@ TEST_F(RomBackup, AFailedBackupLeavesNoFolderBehind) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(FolderEntries(folder.string()), std::vector<std::string>{"demo.nes"});
+}
+
+mode_t Mode(const fs::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// No one may read a backup, or list a backups folder made for it, who may not read the ROM.
+TEST_F(RomBackup, KeepsTheRomsPermissionBitsAtMost) {
+  const fs::path backups = folder / "demo.nes backups";
+  const struct {
+    mode_t rom, backup, folder;
+  } cases[] = {{0600, 0600, 0700}, {0640, 0640, 0750}, {0644, 0644, 0755}, {0755, 0644, 0755}, {0400, 0400, 0700}};
+  const mode_t mask = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rom);
+    fs::remove_all(backups);
+    ASSERT_EQ(::chmod(rom.c_str(), c.rom), 0);
+    const std::string path = Backup();
+    EXPECT_EQ(Mode(path), c.backup);
+    EXPECT_EQ(Mode(backups / kBackupOrderFile), c.backup);
+    EXPECT_EQ(Mode(backups), c.folder);
+  }
+  ::umask(mask);
+}
+
+// A link planted in the backups folder is replaced itself, never written through.
+TEST_F(RomBackup, ALinkInTheFolderIsNotWrittenThrough) {
+  const fs::path backups = folder / "demo.nes backups", victim = folder / "victim.txt";
+  fs::create_directory(backups);
+  WriteFileText(victim.string(), "keep");
+  fs::create_symlink(victim, backups / kBackupOrderFile);
+
+  const std::string path = Backup();
+
+  EXPECT_EQ(ReadFileBytes(victim.string()), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(fs::is_symlink(backups / kBackupOrderFile));
+  const std::string name = fs::path(path).filename().string() + "\n";
+  EXPECT_EQ(ReadFileBytes((backups / kBackupOrderFile).string()), Bytes(name.begin(), name.end()));
+}
+
+// A backups folder that another user could reach into is refused, naming it, and nothing is
+// made in it: one of another user, one that everyone may write, or another user's link to a
+// folder in a sticky folder that everyone may write.
+TEST_F(RomBackup, AFolderAnotherUserCouldReachIntoIsRefused) {
+  constexpr uid_t kNobody = 65534;
+  const fs::path backups = folder / "demo.nes backups", ours = folder / "ours";
+  const struct {
+    const char* name;
+    bool asRootOnly;
+    std::function<void()> plant;
+    const char* reason;
+  } cases[] = {
+      {"EveryoneMayWrite", false, [&] { fs::create_directory(backups); fs::permissions(backups, fs::perms::all); },
+       "everyone may write into it"},
+      {"AnotherUsers", true,
+       [&] {
+         fs::create_directory(backups);
+         ASSERT_EQ(::chown(backups.c_str(), kNobody, kNobody), 0);
+       },
+       "it belongs to another user"},
+      {"AnotherUsersLinkInAStickyFolder", true,
+       [&] {
+         fs::create_directory(ours);
+         fs::create_symlink(ours, backups);
+         ASSERT_EQ(::lchown(backups.c_str(), kNobody, kNobody), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+       },
+       "it is another user's link in a shared folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asRootOnly && ::geteuid() != 0) continue;
+    fs::remove_all(backups);
+    fs::remove_all(ours);
+    c.plant();
+    std::string path, error, warning;
+    EXPECT_FALSE(BackupRom(rom, &path, &error, &warning));
+    EXPECT_EQ(error, "cannot use the backup folder \"" + backups.string() + "\": " + c.reason);
+    EXPECT_TRUE(FolderEntries(backups.string()).empty());
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  }
 }
 
 TEST_F(RomBackup, AMissingRomIsNotBackedUp) {

@@ -134,12 +134,18 @@ TEST(ReadRomRegionsErrors, FailsWithTheReason) {
   const std::string pipe = scratch.Path("pipe.nes");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   const std::string missing = scratch.Path("missing.nes");
+  // A stream given by name, as /dev/stdin names the test's own: a pipe of the test's own whose
+  // writer stays open, so that a read would wait for ever.
+  int stream[2];
+  ASSERT_EQ(::pipe(stream), 0);
+  const std::string streamName = "/dev/fd/" + std::to_string(stream[0]);
   const struct {
     std::string path;
     const char* error;
   } cases[] = {{folder, "cannot read (it is a folder)"},
                {pipe, "cannot read (it is a pipe)"},
-               {"/dev/stdin", "cannot read (it is "},
+               {streamName, "cannot read (it is a pipe)"},
+               {"/dev/null", "cannot read (it is a device)"},
                {missing, "cannot open (No such file or directory)"}};
   alarm(20);  // a hang ends the test program instead of the whole run
   for (const auto& c : cases) {
@@ -150,6 +156,8 @@ TEST(ReadRomRegionsErrors, FailsWithTheReason) {
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
   alarm(0);
+  ::close(stream[0]);
+  ::close(stream[1]);
 }
 
 TEST(ReadRomRegionsErrors, RefusesOffsetsThatWereNotChecked) {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "tests/support/files.h"
 
@@ -137,8 +138,8 @@ TEST_F(RomSaveTest, AFailedWriteCarriesTheSystemsReason) {
   EXPECT_EQ(ReadFileBytes(rom), original);
 }
 
-// A lock held by another writer for longer than the wait refuses the save; while the save holds
-// the lock itself, its own writes go through.
+// A lock held by another writer for longer than the wait refuses the save; one released while
+// the save waits lets it through; while the save holds the lock itself, its own writes go through.
 TEST_F(RomSaveTest, AnotherWritersLockRefusesTheSave) {
   const int other = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
@@ -151,9 +152,14 @@ TEST_F(RomSaveTest, AnotherWritersLockRefusesTheSave) {
   EXPECT_EQ(ReadFileBytes(rom), original);
   EXPECT_EQ(DescribeSave(outcome).line,
             "Another program is writing the ROM. Try again when it has finished. The ROM file was not changed.");
-  ::close(other);
 
-  ASSERT_TRUE(save.Lock().Saved());
+  std::thread writer([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(other);
+  });
+  const SaveOutcome waited = save.Lock(std::chrono::seconds(60));  // far longer than the writer takes
+  writer.join();
+  ASSERT_TRUE(waited.Saved());
   EXPECT_TRUE(save.SaveLevels(levels, 500, 100).Saved());
   EXPECT_TRUE(save.WriteBytes(5, original.data(), 1, kTestLevelBytePart).Saved());
   RomLock second;

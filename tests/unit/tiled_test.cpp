@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Replaced(WithData("<data encoding=\"csv\">" + Csv(SampleGids(5)) + "</data>"), "firstgid=\"1\"",
                          "firstgid=\"5\""),
                 ""},
+        // The gids of odd rows count from a second tileset: each cell belongs to the tileset with
+        // the largest firstgid not above its gid (gid 10 to the first, 11 to the second).
+        TmxCase{"TwoTilesets",
+                Replaced(WithData("<data encoding=\"csv\">" + Csv([] {
+                           std::vector<uint32_t> gids = SampleGids();
+                           for (std::size_t i = 0; i < gids.size(); ++i) gids[i] += i / kColumns % 2 == 1 ? 10 : 0;
+                           return gids;
+                         }()) + "</data>"),
+                         kTilesetReference, kTilesetReference + "\n " + EmbeddedTileset("11")),
+                ""},
         TmxCase{"Base64Raw", WithData(Base64DataElement("", kRaw)), ""},
         TmxCase{"Base64Zlib", WithData(Base64DataElement("zlib", Deflated(kRaw, 15))), ""},
         TmxCase{"Base64Gzip", WithData(Base64DataElement("gzip", Deflated(kRaw, 31))), ""},
@@ -196,12 +206,18 @@ INSTANTIATE_TEST_SUITE_P(
         TmxCase{"FlippedTile",
                 WithData("<data encoding=\"csv\">" + Csv(WithGid(SampleGids(), 1, 0x80000003u)) + "</data>"),
                 "cell (1, 0) holds a flipped or rotated tile"},
+        TmxCase{"AllFlagBitsAndTheLargestGid",
+                WithData("<data encoding=\"csv\">" + Csv(WithGid(SampleGids(), 1, 0xFFFFFFFFu)) + "</data>"),
+                "cell (1, 0) holds a flipped or rotated tile"},
         TmxCase{"RotatedTile", WithData(Base64DataElement("", LittleEndianGids(WithGid(SampleGids(), 0, 0x20000001u)))),
                 "flipped or rotated"},
         TmxCase{"Zstd", WithData(Base64DataElement("zstd", kRaw)), "zstd"},
         TmxCase{"UnknownEncoding", Replaced(kOurMap, "encoding=\"csv\"", "encoding=\"hex\""), "unknown encoding"},
         TmxCase{"Base64OfTheWrongLength", WithData(Base64DataElement("", std::vector<uint8_t>(kRaw.begin(), kRaw.end() - 4))),
                 "holds 1564 bytes, not 1568"},
+        TmxCase{"Base64WithCharactersAfterThePadding",
+                WithData(Replaced(Base64DataElement("", kRaw), "\n  </data>", "QUFB\n  </data>")),
+                "a character that is not base64"},
         TmxCase{"InflatesBeyondTheLayer", WithData(Base64DataElement("zlib", Deflated(std::vector<uint8_t>(1 << 20), 15))),
                 "inflates to more than 1568 bytes"},
         TmxCase{"DamagedZlib",
@@ -234,6 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
                          }()) +
                          "</data>"),
                 "391 cells, not 392"},
+        TmxCase{"CsvCellTooMany",
+                WithData("<data encoding=\"csv\">" + Csv([] {
+                           std::vector<uint32_t> gids = SampleGids();
+                           gids.push_back(1);
+                           return gids;
+                         }()) +
+                         "</data>"),
+                "more than 392 cells"},
         TmxCase{"CsvOfWords", WithData("<data encoding=\"csv\">one,two</data>"), "something other than numbers"},
         TmxCase{"CsvNumberBeyond32Bits", WithData("<data encoding=\"csv\">4294967296</data>"), "above 32 bits"},
         TmxCase{"TileWithoutKind", kOurMap, "tileset \"cells.tsx\": its tiles are not the ten cell kinds (tile 3 has no property \"kind\")",
@@ -246,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Replaced(kOurMap, kTilesetReference,
                          EmbeddedTileset("1", Replaced(TilesetText(), "<tile id=\"9\">", "<tile id=\"10\">"))),
                 "the tileset \"cells\": its tiles are not the ten cell kinds (it has a tile \"10\""},
+        TmxCase{"FirstgidZero", Replaced(kOurMap, "firstgid=\"1\"", "firstgid=\"0\""), "a tileset has no valid firstgid"},
         TmxCase{"MissingTileset", Replaced(kOurMap, "cells.tsx", "gone.tsx"),
                 "tileset \"gone.tsx\": cannot open (No such file or directory)"},
         TmxCase{"TilesetThatIsNotATileset", kOurMap, "tileset \"cells.tsx\": not a Tiled tileset", kOurMap},

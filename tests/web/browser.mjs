@@ -1,0 +1,52 @@
+// Debian's chromium, headless, driven by playwright-core: the page opened from disk as a user
+// opens it, with every request it makes counted.
+
+import fs from "node:fs";
+import path from "node:path";
+
+import { chromium } from "playwright-core";
+
+import { buildDir, pagePath } from "./fixtures.mjs";
+
+const kChromium = process.env.MIRK_CHROMIUM ?? "/usr/bin/chromium";
+
+// Flags for a closed machine: no sandbox (the tests may run as root), and none of the browser's
+// own connections, which would only be refused here.
+const kFlags = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--disable-default-apps", "--disable-extensions"];
+
+export async function openPage({ width = 1280, height = 900 } = {}) {
+  const profile = fs.mkdtempSync(path.join(buildDir, "web-tests", "profile-"));
+  const browser = await chromium.launchPersistentContext(profile, {
+    executablePath: kChromium, headless: true, args: kFlags, viewport: { width, height }, acceptDownloads: true,
+  });
+  const page = browser.pages()[0] ?? await browser.newPage();
+  const requests = [];
+  const errors = [];
+  browser.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(`file://${pagePath}`);
+  await page.waitForSelector("body[data-ready='true']");
+  return {
+    page,
+    errors,
+    // Every request but the page's own file.
+    requests: () => requests.filter((url) => url !== `file://${pagePath}`),
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens a file through the file chooser a click on `label` brings up, as a user does.
+export async function chooseFile(page, label, file) {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click(label)]);
+  await chooser.setFiles(file);
+}
+
+// The bytes of the download that `action` starts.
+export async function downloaded(page, action) {
+  const [download] = await Promise.all([page.waitForEvent("download"), action()]);
+  return { name: download.suggestedFilename(), bytes: new Uint8Array(fs.readFileSync(await download.path())) };
+}

@@ -1,0 +1,66 @@
+// All 50 levels at once: each a button with its thumbnail and its bits; a click (or Enter) shows
+// it large. The arrow keys move between the levels as they lie on the screen.
+
+import { kLevelCount } from "./core.js";
+
+const kThumbnailWidth = 112;
+const kThumbnailHeight = 56;
+const kThumbnailGap = 2;
+const kStripColumns = kLevelCount;  // the core draws the thumbnails in one row, sliced here
+
+export class Overview {
+  constructor(container, onChoose) {
+    this.container = container;
+    this.onChoose = onChoose;
+    this.buttons = [];
+    container.addEventListener("keydown", (event) => this.moveFocus(event));
+  }
+
+  show(rom, marked = new Set()) {
+    const strip = rom.overviewPixels(kStripColumns);
+    const stripCanvas = new OffscreenCanvas(strip.width, strip.height);
+    stripCanvas.getContext("2d").putImageData(new ImageData(strip.data, strip.width, strip.height), 0, 0);
+    this.container.replaceChildren();
+    this.buttons = [];
+    for (let level = 0; level < kLevelCount; ++level) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "level-card";
+      button.dataset.level = String(level);
+      const canvas = document.createElement("canvas");
+      canvas.width = kThumbnailWidth;
+      canvas.height = kThumbnailHeight;
+      canvas.getContext("2d").drawImage(stripCanvas, level * (kThumbnailWidth + kThumbnailGap), 0,
+        kThumbnailWidth, kThumbnailHeight, 0, 0, kThumbnailWidth, kThumbnailHeight);
+      const caption = document.createElement("span");
+      caption.className = "caption";
+      const bits = rom.levelBits(level);
+      caption.textContent = `Level ${level + 1} · ${bits} bits`;
+      if (marked.has(level)) {
+        button.classList.add("marked");
+        caption.textContent += " · changed";
+      }
+      button.append(canvas, caption);
+      button.addEventListener("click", () => this.onChoose(level));
+      this.buttons.push(button);
+    }
+    this.container.append(...this.buttons);
+  }
+
+  select(level) {
+    this.buttons.forEach((button, index) => button.setAttribute("aria-pressed", String(index === level)));
+  }
+
+  moveFocus(event) {
+    const index = this.buttons.indexOf(document.activeElement);
+    if (index < 0) return;
+    const columns = Math.max(1, Math.round(this.container.clientWidth / this.buttons[0].offsetWidth));
+    const step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -columns, ArrowDown: columns }[event.key];
+    if (step === undefined) return;
+    const next = index + step;
+    if (next >= 0 && next < this.buttons.length) {
+      this.buttons[next].focus();
+      event.preventDefault();
+    }
+  }
+}
