@@ -294,13 +294,13 @@ TEST_F(RomOnDiskTest, ASaveThatWaitedForAnotherWriterAsksBeforeWritingOverItsCha
   App().Document().AcceptDiskState();
   ChangeCell(4, 5, 5);
 
-  const int other = ::open(rom.fn_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const int writerLock = ::open(rom.fn_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writerLock, 0);
+  ASSERT_EQ(::flock(writerLock, LOCK_EX), 0);
   std::thread writer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well within the editor's wait
     WriteFileBytes(std::string(rom.utf8_str()), theirs);
-    ::close(other);
+    ::close(writerLock);
   });
   ShownMessage shown;
   wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_NO, &shown));
