@@ -12,11 +12,7 @@
 
 namespace {
 
-int RunCheck(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({}), {"--json", "--strict"}, &parsed, &error))
-    return ReportUsageError(error);
+int RunCheck(ParsedArguments& parsed) {
   if (parsed.positional.empty()) return ReportUsageError("check takes one ROM or more");
   const bool json = parsed.options.count("--json") != 0;
   const bool strict = parsed.options.count("--strict") != 0;
@@ -32,6 +28,7 @@ int RunCheck(const Arguments& args) {
       continue;
     }
     RomBytes bytes;
+    std::string error;
     if (!ReadRomBytes(path, offsets, &bytes, &error)) {
       status = ReportFailure(path, error);
       continue;
@@ -75,4 +72,5 @@ const Command kCheckCommand = {
     "  --json                       print an array of objects with file, code, severity, level,\n"
     "                               cells, text and bits instead\n"
     "  --strict                     count warnings as errors\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({}), {"--json", "--strict"}},
     RunCheck};

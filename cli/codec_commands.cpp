@@ -15,16 +15,14 @@ namespace {
 // The largest region or --length taken: far beyond any level data region of a ROM.
 constexpr std::size_t kMaxRegionBytes = 16u << 20;
 
-int RunDecode(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, {}, {}, &parsed, &error)) return ReportUsageError(error);
+int RunDecode(ParsedArguments& parsed) {
   if (parsed.positional.size() != 2) return ReportUsageError("decode takes REGION_FILE and LEVELS_FILE");
   const std::string& regionPath = parsed.positional[0];
   const std::string& levelsPath = parsed.positional[1];
   if (int status = RefuseInputAsOutput(levelsPath, {regionPath})) return status;
 
   std::vector<uint8_t> region;
+  std::string error;
   if (ReadWholeFile(regionPath, kMaxRegionBytes, &region, &error) != ReadResult::Ok)
     return ReportFailure(regionPath, error);
   auto levels = std::make_unique<LevelSet>();
@@ -54,10 +52,7 @@ int ReadLevelSet(const std::string& path, LevelSet* levels) {
   return kExitOk;
 }
 
-int RunEncode(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, {"--passes", "--length"}, {}, &parsed, &error)) return ReportUsageError(error);
+int RunEncode(ParsedArguments& parsed) {
   if (parsed.positional.size() != 2) return ReportUsageError("encode takes LEVELS_FILE and REGION_FILE");
   long long passes = 1;
   if (parsed.options.count("--passes") != 0 && !ParseCount(parsed.options["--passes"], 1, 1000000, &passes))
@@ -96,6 +91,7 @@ const Command kDecodeCommand = {
     "\n"
     "Decodes the bytes of REGION_FILE as a level data region and writes the 50 levels to\n"
     "LEVELS_FILE as a level set: 50 records of 409 bytes, 20450 bytes in all.\n",
+    {{}, {}},
     RunDecode};
 
 const Command kEncodeCommand = {
@@ -106,4 +102,5 @@ const Command kEncodeCommand = {
     "as successive saves in the editor would, and prints each pass's total in bits on its own\n"
     "line. Writes the last pass's stream to REGION_FILE, zero-padded to N bytes (default: the\n"
     "bytes the stream needs). Fails without writing when N bytes cannot hold the stream.\n",
+    {{"--passes", "--length"}, {}},
     RunEncode};

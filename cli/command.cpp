@@ -6,8 +6,8 @@
 #include "core/message_text.h"
 #include "core/same_file.h"
 
-bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
-                    const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error) {
+bool ParseArguments(const Arguments& args, const CommandOptions& options, ParsedArguments* parsed,
+                    std::string* error) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -21,19 +21,24 @@ bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOpt
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (flags.count(name) != 0 && equals == std::string::npos) {
-      parsed->options[name] = "";
-    } else if (valueOptions.count(name) != 0) {
+    std::string value;
+    if (options.flags.count(name) != 0 && equals == std::string::npos) {
+      // a flag has no value
+    } else if (options.values.count(name) != 0) {
       if (equals != std::string::npos) {
-        parsed->options[name] = arg.substr(equals + 1);
+        value = arg.substr(equals + 1);
       } else if (i + 1 < args.size()) {
-        parsed->options[name] = args[++i];
+        value = args[++i];
       } else {
         *error = name + " needs a value";
         return false;
       }
     } else {
       *error = "unknown option " + arg;
+      return false;
+    }
+    if (!parsed->options.emplace(name, value).second) {
+      *error = name + " is given more than once";
       return false;
     }
   }

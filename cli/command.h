@@ -1,7 +1,8 @@
 #pragma once
 
 // What every mirk command is made of. A command is a `Command` record defined in its own file and
-// listed once in the table of cli/main.cpp; the dispatcher handles `--help` and wrong usage.
+// listed once in the table of cli/main.cpp; the dispatcher parses the options it declares and
+// handles `--help` and wrong usage.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +19,6 @@ constexpr int kExitTrouble = 102;
 
 using Arguments = std::vector<std::string>;
 
-struct Command {
-  const char* name;
-  const char* summary;  // one line in `mirk --help`
-  const char* usage;    // printed by `mirk NAME --help` and after wrong usage
-  int (*run)(const Arguments& args);  // the arguments after the command name; returns the exit status
-};
-
 // The command line split into positional arguments and options. Options are "--name VALUE",
 // "--name=VALUE" or, for flags, "--name"; "--" ends the options.
 struct ParsedArguments {
@@ -32,9 +26,25 @@ struct ParsedArguments {
   std::map<std::string, std::string> options;  // flags map to ""
 };
 
-// Returns false with a one-line reason for an option that is not known or lacks its value.
-bool ParseArguments(const Arguments& args, const std::set<std::string>& valueOptions,
-                    const std::set<std::string>& flags, ParsedArguments* parsed, std::string* error);
+// The options a command takes, declared once in its record.
+struct CommandOptions {
+  std::set<std::string> values;  // options that take a value
+  std::set<std::string> flags;
+};
+
+struct Command {
+  const char* name;
+  const char* summary;  // one line in `mirk --help`
+  const char* usage;    // printed by `mirk NAME --help` and after wrong usage
+  CommandOptions options;
+  // The arguments after the command name, parsed by its options; returns the exit status.
+  int (*run)(ParsedArguments& parsed);
+};
+
+// Returns false with a one-line reason for an option that is not known, lacks its value or is
+// given twice (which would leave the user to guess which one counts).
+bool ParseArguments(const Arguments& args, const CommandOptions& options, ParsedArguments* parsed,
+                    std::string* error);
 
 // A decimal count from min to max, digits only.
 bool ParseCount(const std::string& text, long long min, long long max, long long* value);

@@ -6,14 +6,11 @@
 
 namespace {
 
-int RunDemo(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, {}, {}, &parsed, &error)) return ReportUsageError(error);
+int RunDemo(ParsedArguments& parsed) {
   if (parsed.positional.size() != 1) return ReportUsageError("demo takes one file name");
   const std::string& out = parsed.positional[0];
   const std::vector<uint8_t> rom = MakeDemoRom();
-  std::string backupPath, warning;
+  std::string backupPath, error, warning;
   if (!BackupBeforeReplacing(out, rom.data(), rom.size(), &backupPath, &error, &warning)) {
     return ReportFailure(out, error + "; nothing was written");
   }
@@ -32,4 +29,5 @@ const Command kDemoCommand = {
     "(d-pad: scroll, A: next level, B: previous level). An existing file is replaced, after a\n"
     "copy of it goes into its backups (\"OUT.nes backups\"), as mirk import keeps a ROM's;\n"
     "when no copy can be made, nothing is written.\n",
+    {{}, {}},
     RunDemo};

@@ -52,12 +52,7 @@ int Render(const std::string& path, const DecodedRom& before, const DecodedRom& 
                                                               SheetImage(after.regions), rows));
 }
 
-int RunDiff(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--patch", "--render"}), {"--json"}, &parsed, &error)) {
-    return ReportUsageError(error);
-  }
+int RunDiff(ParsedArguments& parsed) {
   const std::vector<std::string>& files = parsed.positional;
   const auto patchOption = parsed.options.find("--patch");
   const bool withPatch = patchOption != parsed.options.end();
@@ -72,6 +67,7 @@ int RunDiff(const Arguments& args) {
   const std::string secondName = withPatch ? files[0] + " patched by " + patchOption->second : files[1];
   if (withPatch) {
     PatchBytes patch;
+    std::string error;
     if (!ReadWhole(patchOption->second, kMaxPatchFileSize, &patch)) return kExitTrouble;
     const PatchStatus status = ApplyPatch(first, patch, &second, &error);
     if (status != PatchStatus::Ok) {
@@ -118,4 +114,5 @@ const Command kDiffCommand = {
     "  --json                       print the differences as one JSON object\n"
     "  --render OUT.png             draw each level that differs, A on the left and B on the\n"
     "                               right, its changed cells framed\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--patch", "--render"}), {"--json"}},
     RunDiff};

@@ -11,12 +11,7 @@
 
 namespace {
 
-int RunDump(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level"}), {}, &parsed, &error)) {
-    return ReportUsageError(error);
-  }
+int RunDump(ParsedArguments& parsed) {
   if (parsed.positional.size() != 1) return ReportUsageError("dump takes one ROM");
   int first = 0;
   int last = kLevelCount - 1;
@@ -50,4 +45,5 @@ const Command kDumpCommand = {
     "\n"
     "Options:\n"
     "  --level N                    only level N\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--level"}), {}},
     RunDump};

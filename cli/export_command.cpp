@@ -33,13 +33,7 @@ int WriteTiledFiles(const std::vector<FileToWrite>& files, const std::string& ro
   return kExitOk;
 }
 
-int RunExport(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--out", "--dir", "--tmx"}), {"--all"}, &parsed,
-                      &error)) {
-    return ReportUsageError(error);
-  }
+int RunExport(ParsedArguments& parsed) {
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   const bool tmx = has("--tmx");
   const bool all = has("--all") || tmx;
@@ -66,6 +60,7 @@ int RunExport(const Arguments& args) {
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
 
+  std::string error;
   if (tmx) {
     const LevelFolder folder(parsed.options["--tmx"]);
     if (!folder.Check(&error)) return ReportFailure(folder.path, error);
@@ -113,4 +108,5 @@ const Command kExportCommand = {
     "  --level N --out FILE.tmx     one level as a Tiled map\n"
     "  --tmx DIR                    every level as Tiled maps into the folder DIR, which must exist\n"
     MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--level", "--out", "--dir", "--tmx"}), {"--all"}},
     RunExport};

@@ -58,13 +58,7 @@ bool ReadLevelText(const std::string& path, LevelGrid* grid, std::string* error)
   return error->empty();
 }
 
-int RunImport(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--dir", "--tmx", "--text"}), {"--all", "--no-backup"}, &parsed,
-                      &error)) {
-    return ReportUsageError(error);
-  }
+int RunImport(ParsedArguments& parsed) {
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   const bool all = has("--all");
   const bool tmx = has("--tmx");
@@ -85,7 +79,7 @@ int RunImport(const Arguments& args) {
   // Every level file is read before the ROM is touched: a missing one changes nothing.
   std::vector<std::vector<uint8_t>> files;
   std::vector<LevelGrid> maps;
-  std::string failedFile;
+  std::string failedFile, error;
   if (tmx) {
     const std::string& path = parsed.options["--tmx"];
     if (all) {
@@ -154,4 +148,5 @@ const Command kImportCommand = {
     "  --all --tmx DIR              every level from the Tiled maps in the folder DIR\n"
     "  --level N --text FILE        one level's text into level N (- for standard input)\n"
     "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--level", "--dir", "--tmx", "--text"}), {"--all", "--no-backup"}},
     RunImport};

@@ -9,10 +9,7 @@
 
 namespace {
 
-int RunInfo(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({}), {}, &parsed, &error)) return ReportUsageError(error);
+int RunInfo(ParsedArguments& parsed) {
   if (parsed.positional.size() != 1) return ReportUsageError("info takes one ROM");
   std::unique_ptr<LoadedRom> rom;
   if (int status = LoadRomFromOptions(parsed, &rom)) return status;
@@ -42,4 +39,5 @@ const Command kInfoCommand = {
     "then one line per level: its number 1 to 50, its bits and its group sprite count.\n"
     "\n"
     "Options:\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({}), {}},
     RunInfo};

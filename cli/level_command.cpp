@@ -22,10 +22,7 @@ const Action kActions[] = {
     {"clear", 1, [](int a, int) { return LevelOp::Clear(a); }},
 };
 
-int RunLevel(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({}), {"--no-backup"}, &parsed, &error)) return ReportUsageError(error);
+int RunLevel(ParsedArguments& parsed) {
   const std::vector<std::string>& words = parsed.positional;
   if (words.empty()) return ReportUsageError("level needs copy, swap, move or clear");
   const Action* action = nullptr;
@@ -77,4 +74,5 @@ const Command kLevelCommand = {
     "\n"
     "Options:\n"
     "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({}), {"--no-backup"}},
     RunLevel};

@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     }
     args.emplace_back(argv[i]);
   }
-  const int status = command->run(args);
+  ParsedArguments parsed;
+  std::string error;
+  const int status =
+      ParseArguments(args, command->options, &parsed, &error) ? command->run(parsed) : ReportUsageError(error);
   if (status == kExitUsage) std::fprintf(stderr, "\n%s", command->usage);
   return Finish(status == kExitTrouble ? kExitUsage : status);
 }

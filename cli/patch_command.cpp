@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/commands.h"
+#include "cli/level_saving.h"
 #include "core/file_io.h"
 #include "core/rom_backup.h"
 #include "core/same_file.h"
@@ -65,6 +67,13 @@ int Create(const std::string& originalPath, const std::string& modifiedPath, con
 
 int Apply(const std::string& romPath, const std::string& patchPath, const std::string& out, bool backup) {
   if (int status = RefuseInputAsOutput(out, {patchPath})) return status;
+  // Into the ROM itself: locked from before the read to after the write, as mirk import writes,
+  // so that another writer's change is either read here or made after this one.
+  const bool intoRom = IsSameFile(out, romPath);
+  std::unique_ptr<RomSave> lock;
+  if (intoRom) {
+    if (int status = LockRomForSave(romPath, false, &lock)) return status;
+  }
   PatchBytes rom, patch;
   if (int status = ReadInput(romPath, Input::File, &rom)) return status;
   if (int status = ReadInput(patchPath, Input::Patch, &patch)) return status;
@@ -72,7 +81,7 @@ int Apply(const std::string& romPath, const std::string& patchPath, const std::s
   std::string error;
   switch (ApplyPatch(rom, patch, &patched, &error)) {
     case PatchStatus::Ok:
-      if (IsSameFile(out, romPath)) {
+      if (intoRom) {
         if (int status = PrepareToWriteIntoRom(romPath, backup)) return status;
       }
       return WriteOutputFile(out, patched.data(), patched.size());
@@ -83,10 +92,7 @@ int Apply(const std::string& romPath, const std::string& patchPath, const std::s
   }
 }
 
-int RunPatch(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, {}, {"--no-backup"}, &parsed, &error)) return ReportUsageError(error);
+int RunPatch(ParsedArguments& parsed) {
   const std::vector<std::string>& p = parsed.positional;
   const bool noBackup = parsed.options.count("--no-backup") != 0;
   if (p.size() != 4 || (p[0] != "create" && p[0] != "apply") || (noBackup && p[0] != "apply")) {
@@ -113,8 +119,10 @@ const Command kPatchCommand = {
     "\n"
     "An OUT that is one of the inputs, under any name, is refused; so is an OUT that is ROM\n"
     "itself when it may not be written. Before the result replaces ROM itself, a copy of ROM as\n"
-    "it was goes into its backups, as mirk import keeps them (--no-backup: without one).\n"
+    "it was goes into its backups, as mirk import keeps them (--no-backup: without one); from\n"
+    "its read to its write ROM is locked, as mirk import locks it.\n"
     "\n"
     "Files of up to 16 MiB are covered. IPS patches shorten files by the common truncation\n"
     "extension: three bytes after \"EOF\" give the new length.\n",
+    {{}, {"--no-backup"}},
     RunPatch};

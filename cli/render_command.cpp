@@ -10,13 +10,7 @@
 
 namespace {
 
-int RunRender(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--level", "--out", "--scale", "--columns"}), {"--all"}, &parsed,
-                      &error)) {
-    return ReportUsageError(error);
-  }
+int RunRender(ParsedArguments& parsed) {
   if (parsed.positional.size() != 1) return ReportUsageError("render takes one ROM");
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   const bool all = has("--all");
@@ -63,4 +57,5 @@ const Command kRenderCommand = {
     "  --out FILE.png               the picture to write\n"
     "  --scale S                    every pixel of one level S times in both directions, 1 to 8\n"
     "                               (default 1)\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--level", "--out", "--scale", "--columns"}), {"--all"}},
     RunRender};

@@ -19,12 +19,7 @@ bool KindFromText(const std::string& text, int* kind) {
   return true;
 }
 
-int RunReplace(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--from", "--to", "--level"}), {"--no-backup"}, &parsed, &error)) {
-    return ReportUsageError(error);
-  }
+int RunReplace(ParsedArguments& parsed) {
   const auto has = [&parsed](const char* name) { return parsed.options.count(name) != 0; };
   if (parsed.positional.size() != 1 || !has("--from") || !has("--to")) {
     return ReportUsageError("give ROM --from A --to B, and --level N for one level");
@@ -95,4 +90,5 @@ const Command kReplaceCommand = {
     "  --to B                       the kind to paint instead, 0 to 9\n"
     "  --level N                    only level N\n"
     "  --no-backup                  write without taking a backup first\n" MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--from", "--to", "--level"}), {"--no-backup"}},
     RunReplace};

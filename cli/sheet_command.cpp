@@ -9,12 +9,7 @@
 
 namespace {
 
-int RunSheet(const Arguments& args) {
-  ParsedArguments parsed;
-  std::string error;
-  if (!ParseArguments(args, WithOffsetOptions({"--out", "--scale"}), {}, &parsed, &error)) {
-    return ReportUsageError(error);
-  }
+int RunSheet(ParsedArguments& parsed) {
   if (parsed.positional.size() != 1) return ReportUsageError("sheet takes one ROM");
   PictureTarget target;
   if (int status = PictureTargetFromOptions(parsed, &target)) return status;
@@ -37,4 +32,5 @@ const Command kSheetCommand = {
     "\n"
     "Options:\n"
     "  --out FILE.png               the picture to write\n" MIRK_SCALE_HELP MIRK_OFFSETS_HELP,
+    {WithOffsetOptions({"--out", "--scale"}), {}},
     RunSheet};

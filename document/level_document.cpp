@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/file_io.h"
+#include "core/path_names.h"
 #include "core/rom_backup.h"
 #include "core/same_file.h"
 #include "level/level_file.h"
@@ -222,15 +223,16 @@ int32_t LevelDocument::CountBits() {
   return bits;
 }
 
-SaveResult LevelDocument::SaveLevels() {
-  SaveResult result;
+SaveOutcome LevelDocument::SaveLevels() {
+  SaveOutcome result;
+  result.status = SaveStatus::NothingToSave;
   EndAllSteps();
   if (!open || !IsModified()) return result;
   EncodedLevels encoded;
   WithRewrite([&](LevelSet& set) {
     result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt, &encoded); });
   });
-  if (result.outcome == SaveResult::Outcome::Saved) {
+  if (result.Saved()) {
     history.MarkSaved();
     KeepWritten(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
   }
@@ -238,12 +240,36 @@ SaveResult LevelDocument::SaveLevels() {
   return result;
 }
 
-SaveResult LevelDocument::WriteTestLevelNumber(int number) {
-  if (!open || number == lastTestLevel) return SaveResult();
+SaveOutcome LevelDocument::CheckLevelsFit() const {
+  if (!open || !IsModified()) {
+    SaveOutcome nothing;
+    nothing.status = SaveStatus::NothingToSave;
+    return nothing;
+  }
+  SaveOutcome outcome = RomSave::CheckFits(*levels, LevelDataLength());
+  outcome.file = path;
+  return outcome;
+}
+
+SaveOutcome LevelDocument::BeginSave() {
+  heldSave = MakeSave();
+  const SaveOutcome locked = heldSave->Lock();
+  if (!locked.Saved()) heldSave.reset();
+  return locked;
+}
+
+void LevelDocument::EndSave() { heldSave.reset(); }
+
+SaveOutcome LevelDocument::WriteTestLevelNumber(int number) {
+  if (!open || number == lastTestLevel) {
+    SaveOutcome nothing;
+    nothing.status = SaveStatus::NothingToSave;
+    return nothing;
+  }
   const uint8_t byte = static_cast<uint8_t>(number & 0xFF);
-  const SaveResult result =
+  const SaveOutcome result =
       Write([&](RomSave& save) { return save.WriteBytes(offsets.TstLvlNum, &byte, 1, kTestLevelBytePart); });
-  if (result.outcome == SaveResult::Outcome::Saved) {
+  if (result.Saved()) {
     lastTestLevel = byte;
     KeepWritten(offsets.TstLvlNum, &byte, 1);
   }
@@ -257,13 +283,6 @@ void LevelDocument::KeepWritten(int64_t offset, const uint8_t* bytes, std::size_
 }
 
 namespace {
-
-// The folder part of a file-system path ("." for a bare name).
-std::string FolderOf(const std::string& file) {
-  const std::size_t slash = file.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
 
 // Whether `length` bytes at `offset` lie within an image of `size` bytes.
 bool Within(int64_t offset, std::size_t length, std::size_t size) {
@@ -283,7 +302,8 @@ SaveAsResult LevelDocument::SaveAs(const std::string& newPath, int testLevel) {
     result.outcome = SaveAsResult::Outcome::Refused;
     return result;
   }
-  if (IsSameFile(FolderOf(newPath), BackupFolderOf(path))) {
+  const std::string folder = FolderOf(newPath);
+  if (IsSameFile(folder.empty() ? "." : folder, BackupFolderOf(path))) {
     result.outcome = SaveAsResult::Outcome::Refused;
     result.reason = "cannot write (it lies among the backups of the ROM)";
     return result;
@@ -350,46 +370,28 @@ void LevelDocument::AcceptDiskState() {
   problems.ReadStored(path, offsets);
 }
 
-template <typename Writing>
-SaveResult LevelDocument::Write(Writing writing) {
+std::unique_ptr<RomSave> LevelDocument::MakeSave() const {
   BackupStep check;
   if (writeCheck) {
     check = [this](const std::string& file, std::string* reason, std::string*) { return writeCheck(file, reason); };
   }
-  RomSave save(path, check);
-  // Under the ROM's lock from here: a change by another program that was noticed before this
-  // write stays noticed after it.
-  const SaveOutcome locked = save.Lock();
-  if (!locked.Saved()) {
-    SaveResult busy;
-    busy.outcome = SaveResult::Outcome::WriteFailed;
-    busy.write = locked;
-    return busy;
+  return std::make_unique<RomSave>(path, check);
+}
+
+template <typename Writing>
+SaveOutcome LevelDocument::Write(Writing writing) {
+  std::unique_ptr<RomSave> own;
+  if (!heldSave) {
+    own = MakeSave();
+    // Under the ROM's lock from here: a change by another program that was noticed before this
+    // write stays noticed after it.
+    const SaveOutcome locked = own->Lock();
+    if (!locked.Saved()) return locked;
   }
+  RomSave& save = heldSave ? *heldSave : *own;
   const bool known = !ChangedOnDisk();
-  SaveResult result;
-  result.write = writing(save);
-  result.bits = result.write.bits;
-  result.budget = result.write.budget;
-  switch (result.write.status) {
-    case SaveStatus::Saved:
-      result.outcome = SaveResult::Outcome::Saved;
-      break;
-    case SaveStatus::TooLarge:
-      result.outcome = SaveResult::Outcome::TooLarge;
-      break;
-    case SaveStatus::NoBackup:
-      result.outcome = SaveResult::Outcome::Refused;
-      result.reason = result.write.reason;
-      break;
-    case SaveStatus::Busy:
-    case SaveStatus::CannotOpen:
-    case SaveStatus::BeyondEnd:
-    case SaveStatus::WriteFailed:
-      result.outcome = SaveResult::Outcome::WriteFailed;
-      break;
-  }
-  if (result.outcome == SaveResult::Outcome::Saved) {
+  const SaveOutcome result = writing(save);
+  if (result.Saved()) {
     ownStamp = Stamp();
     if (known) stamp = ownStamp;
     problems.ReadStored(path, offsets);

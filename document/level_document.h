@@ -17,22 +17,6 @@
 #include "rom/rom_save.h"
 #include "rom/rom_write.h"
 
-// What a save did: of the levels, or of the test level number byte.
-struct SaveResult {
-  enum class Outcome {
-    NothingToSave,  // no ROM open, or the file holds it already
-    Saved,
-    TooLarge,     // the stream does not fit the level data region; nothing written
-    WriteFailed,  // the ROM file refused the write (see write); nothing of it left changed
-    Refused,      // the write check said no (see reason); nothing written
-  };
-  Outcome outcome = Outcome::NothingToSave;
-  int32_t bits = 0;    // the stream's length, for TooLarge
-  int64_t budget = 0;  // the region's bits
-  std::string reason;  // for Refused
-  SaveOutcome write;   // the save's own outcome, which DescribeSave puts in words
-};
-
 // What Save As did.
 struct SaveAsResult {
   enum class Outcome {
@@ -140,7 +124,20 @@ class LevelDocument {
   int32_t CountBits();
   // Saves the levels into the ROM in place, when they differ from the file: the save's count,
   // its check, the encoding and its check, then only the stream's bytes at the region's start.
-  SaveResult SaveLevels();
+  // NothingToSave when no ROM is open or the levels are saved already.
+  SaveOutcome SaveLevels();
+  // Whether SaveLevels would refuse the levels as too large (TooLarge), checked on a copy so that
+  // a save that cannot happen is told before anything of it is written. NothingToSave when
+  // SaveLevels would write nothing.
+  SaveOutcome CheckLevelsFit() const;
+
+  // --- One save of several writes ---
+  // Takes the ROM's lock for every write until EndSave: the test level number byte, the levels
+  // and the question whether to save over another program's change, asked in between, all see
+  // the file as no other writer can change it. Busy when another program held it for the whole
+  // wait; otherwise Saved (also when there is no file to lock: the write says why).
+  SaveOutcome BeginSave();
+  void EndSave();
 
   // --- Problems ---
   // The findings of the rules (problems/) for the file as it lies on disk and the levels as they
@@ -176,7 +173,7 @@ class LevelDocument {
   void SetLastTestLevel(int32_t value) { lastTestLevel = value; }
   // Writes the low 8 bits of `number` into the ROM's test level number byte, unless it is
   // taken to hold that value already; once saved it is taken to hold the byte written.
-  SaveResult WriteTestLevelNumber(int number);
+  SaveOutcome WriteTestLevelNumber(int number);
 
   // The check asked before every write into the ROM file (none at construction). Kept by Reset:
   // it belongs to the run, not to one ROM.
@@ -198,11 +195,12 @@ class LevelDocument {
   // After `step` was undone or redone: its levels' counts renewed; returns the level to show.
   int Stepped(const RecordsChange& step, int shownLevel, bool undone);
   // Runs one write of the ROM's save (`writing` gets the save and returns its outcome) under the
-  // ROM's lock, with the write check as its backup step. A successful write renews the stamps,
-  // the accepted one unless the file had already changed behind the editor's back (that change
-  // stays noticed).
+  // ROM's lock (BeginSave's, or one of its own), with the write check as its backup step. A
+  // successful write renews the stamps, the accepted one unless the file had already changed
+  // behind the editor's back (that change stays noticed).
   template <typename Writing>
-  SaveResult Write(Writing writing);
+  SaveOutcome Write(Writing writing);
+  std::unique_ptr<RomSave> MakeSave() const;
   // Runs an encoding that rewrites hidden tiles on the levels, keeping the history exact.
   template <typename Encoding>
   void WithRewrite(Encoding encoding);
@@ -226,6 +224,7 @@ class LevelDocument {
   RomProblems problems;
   int32_t lastTestLevel = 1;
   RomWriteCheck writeCheck;
+  std::unique_ptr<RomSave> heldSave;  // between BeginSave and EndSave
 
   // The step under way.
   int depth = 0;

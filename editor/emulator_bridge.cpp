@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/process.h>
@@ -27,6 +30,18 @@ constexpr long kLoadMilliseconds = 15000;
 constexpr double kHeartbeatSeconds = 2.0;  // the bridge renews its heartbeat twice a second
 
 wxString g_scriptOverride;
+
+// Starts a program with `arguments` (its path first) as the file system spells them: a name that
+// is not UTF-8 reaches the program byte for byte, not in the toolkit's own spelling of the byte.
+long ExecuteWithFileNames(const std::vector<wxString>& arguments, wxProcess* process = nullptr,
+                          const wxExecuteEnv* environment = nullptr) {
+  std::vector<std::string> names;
+  for (const wxString& argument : arguments) names.push_back(FileSystemPath(argument));
+  std::vector<const char*> argv;
+  for (const std::string& name : names) argv.push_back(name.c_str());
+  argv.push_back(nullptr);
+  return wxExecute(argv.data(), wxEXEC_ASYNC, process, environment);
+}
 
 }  // namespace
 
@@ -137,14 +152,11 @@ void EmulatorBridge::StartEmulator() {
   wxExecuteEnv environment;
   wxGetEnvMap(&environment.env);
   environment.env[kFolderVariable] = wxString(own.c_str(), *wxConvFileName);
-  wxWCharBuffer programArg = program_.wc_str(), scriptArg = script.wc_str(), romArg = romPath_.wc_str();
-  wchar_t loadLua[] = L"--loadlua";
-  wchar_t* argv[] = {programArg.data(), loadLua, scriptArg.data(), romArg.data(), nullptr};
   auto* process = new Process(this);
   long pid = 0;
   {
     wxLogNull quiet;
-    pid = wxExecute(argv, wxEXEC_ASYNC, process, &environment);
+    pid = ExecuteWithFileNames({program_, "--loadlua", script, romPath_}, process, &environment);
   }
   if (pid == 0) {
     delete process;
@@ -229,7 +241,5 @@ void EmulatorBridge::Reset() {
 bool EmulatorBridge::StartProgram(const wxString& romFile, const wxString& program) {
   // The toolkit reaps the process when it ends; the caller tells the user of a failure.
   wxLogNull quiet;
-  wxWCharBuffer programArg = program.wc_str(), romArg = romFile.wc_str();
-  wchar_t* argv[] = {programArg.data(), romArg.data(), nullptr};
-  return wxExecute(argv, wxEXEC_ASYNC) != 0;
+  return ExecuteWithFileNames({program, romFile}) != 0;
 }

@@ -17,10 +17,8 @@
 
 int MirkApp::SaveTestLevelNumber(int number) {
   if (!IsRomLoaded() || !prefs.saveTestLevelNumber) return 0;
-  const SaveResult result = document.WriteTestLevelNumber(number);
-  const bool failed = result.outcome == SaveResult::Outcome::WriteFailed ||
-                      result.outcome == SaveResult::Outcome::Refused;
-  return failed ? ReportSaveFailure(result, frame) : 0;
+  const SaveOutcome outcome = document.WriteTestLevelNumber(number);
+  return outcome.Failed() ? ReportSaveFailure(outcome, frame) : 0;
 }
 
 void MirkApp::SelectEmulator() {

@@ -89,9 +89,11 @@ class MirkApp : public wxApp {
   // --- ROM saving and bit budget (rom_saving.cpp) ---
   int AskSaveChanges();
   int SaveMaps();
-  // Every save: the test level number byte first (`testLevel`, 1 for an ordinary save), then,
-  // only when that write did not fail, the levels. The Save command, the Yes of the save
-  // question and the Test command all save this way.
+  // Every save: levels too large for their region are refused before anything is written; then,
+  // under the ROM's lock, the question whether to save over another program's change, the test
+  // level number byte (`testLevel`, 1 for an ordinary save) and, only when that write did not
+  // fail, the levels. The Save command, the Yes of the save question and the Test command all
+  // save this way.
   int SaveRom(int testLevel);
   void ShowBitCalculation();
 

@@ -11,4 +11,4 @@ inline constexpr char kSaveAsHint[] = "File > Save As writes the levels into a n
 
 // Tells the user why a save wrote nothing ("Cannot Save"): too large, refused by the backup, or
 // refused by the file, with the system's reason. Returns 1, the operation's result.
-int ReportSaveFailure(const SaveResult& result, wxWindow* parent);
+int ReportSaveFailure(const SaveOutcome& outcome, wxWindow* parent);

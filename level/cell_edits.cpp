@@ -181,6 +181,8 @@ std::string ParseRows(const std::string& text, std::size_t pos, int firstLine, i
     if (rows > maxHeight) return At(line, 1) + "more than " + std::to_string(maxHeight) + " lines";
     for (int column = 1; column <= cells; ++column) {
       const char c = text[pos + static_cast<std::size_t>(column) - 1];
+      // Text handed on as a C string (a clipboard, a shell) would end here unseen.
+      if (c == '\0') return At(line, column) + "the text is cut short by a NUL byte";
       if (c < '0' || c > '9') return At(line, column) + DescribeCharacter(c) + " is not a cell kind (0 to 9)";
       if (column > maxWidth) return At(line, column) + "more than " + Cells(maxWidth) + " in a line";
     }
@@ -200,16 +202,36 @@ std::string ParseRows(const std::string& text, std::size_t pos, int firstLine, i
   return "";
 }
 
-// The length of the "Level N" line `mirk dump` puts before a level, with its line end, when the
-// text starts with one; else 0.
-std::size_t DumpHeadingLength(const std::string& text) {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The length of the "Level N" line `mirk dump` puts before a level (blanks may follow the
+// number), with its line end, when the text from `pos` starts with one; else 0.
+std::size_t DumpHeadingLength(const std::string& text, std::size_t pos) {
   static const std::string kHeading = "Level ";
-  if (text.compare(0, kHeading.size(), kHeading) != 0) return 0;
-  std::size_t pos = kHeading.size();
+  if (text.compare(pos, kHeading.size(), kHeading) != 0) return 0;
+  const std::size_t start = pos;
+  pos += kHeading.size();
+  const std::size_t digits = pos;
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-  if (pos == kHeading.size()) return 0;
-  if (pos < text.size() && text[pos] == '\r') ++pos;
-  return pos < text.size() && text[pos] == '\n' ? pos + 1 : 0;
+  if (pos == digits) return 0;
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  return pos < text.size() && text[pos] == '\n' ? pos + 1 - start : 0;
+}
+
+// Where the text's cells end: blank lines at its end (as an editor leaves them) are dropped, and
+// the line end of the last line of cells is kept.
+std::size_t EndOfCells(const std::string& text, std::size_t start) {
+  std::size_t end = text.size();
+  std::size_t cut = end;
+  while (end > start) {
+    const std::size_t lineEnd = text.rfind('\n', end - 1);
+    if (lineEnd == std::string::npos || lineEnd < start) break;
+    for (std::size_t i = lineEnd + 1; i < end; ++i)
+      if (!IsBlank(text[i])) return cut;
+    cut = lineEnd + 1;
+    end = lineEnd;
+  }
+  return cut;
 }
 
 }  // namespace
@@ -220,10 +242,13 @@ std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight,
 }
 
 std::string ParseLevelText(const std::string& text, LevelGrid* grid) {
+  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  const std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
   CellBlock block;
-  const std::size_t heading = DumpHeadingLength(text);
+  const std::size_t heading = DumpHeadingLength(text, start);
   const int firstLine = heading > 0 ? 2 : 1;
-  std::string fault = ParseRows(text, heading, firstLine, kColumns, kRows, &block);
+  std::string fault =
+      ParseRows(text.substr(0, EndOfCells(text, start)), start + heading, firstLine, kColumns, kRows, &block);
   if (!fault.empty()) return fault;
   if (block.width != kColumns) {
     return At(firstLine, std::min(block.width, kColumns) + 1) + "the line has " + Cells(block.width) +

@@ -85,14 +85,15 @@ CellPaints PastePaints(const CellBlock& block, CellPoint topLeft);
 std::string BlockText(const CellBlock& block);
 // Reads a block from that text: rows of digits 0 to 9, all of one length, at most `maxWidth` by
 // `maxHeight`, after the "Level N" line of `mirk dump` or without it; "\r\n" line ends and one
-// final line end are accepted. Returns "" and fills
-// *block, or returns where and how the text goes wrong ("line 3, column 5: ...") and leaves
+// final line end are accepted. Returns "" and fills *block, or returns where and how the text
+// goes wrong ("line 3, column 5: ...", a NUL byte named as what cuts the text short) and leaves
 // *block alone.
 std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block);
 // Reads a whole level in `mirk dump`'s form (14 lines of 28 digits, after the "Level N" line
-// `mirk dump` puts before them, or without it) and checks the sprite rules: returns "" and fills
-// *grid, or the line and column of the first fault (lines counted from the text's first, the
-// "Level N" line included) and what it is.
+// `mirk dump` puts before them, or without it; a UTF-8 byte order mark before it, blanks after
+// its number and blank lines after the cells are passed over) and checks the sprite rules:
+// returns "" and fills *grid, or the line and column of the first fault (lines counted from the
+// text's first, the "Level N" line included) and what it is.
 std::string ParseLevelText(const std::string& text, LevelGrid* grid);
 
 // What painting a list of cells did.

@@ -1,5 +1,6 @@
 #include "rom/rom_save.h"
 
+#include <memory>
 #include <utility>
 
 #include "rom/rom_write.h"
@@ -26,6 +27,19 @@ SaveOutcome RomSave::Start(const char* part) const {
 SaveOutcome RomSave::Lock(std::chrono::milliseconds wait) {
   SaveOutcome outcome = Start(kLevelDataPart);
   if (!lock.IsHeld() && lock.Take(path, wait) == RomLock::Result::Busy) outcome.status = SaveStatus::Busy;
+  return outcome;
+}
+
+SaveOutcome RomSave::CheckFits(const LevelSet& levels, int32_t regionLength) {
+  // The save rewrites hidden tiles as it counts; the copy takes them, so the levels saved later
+  // start from where they stand now and give the same stream.
+  const auto copy = std::make_unique<LevelSet>(levels);
+  EncodedLevels encoded;
+  SaveOutcome outcome;
+  outcome.part = kLevelDataPart;
+  if (!EncodeForSave(*copy, regionLength, &encoded)) outcome.status = SaveStatus::TooLarge;
+  outcome.bits = encoded.bits;
+  outcome.budget = encoded.budget;
   return outcome;
 }
 
@@ -85,6 +99,7 @@ SaveMessage DescribeSave(const SaveOutcome& outcome) {
   std::string reason;
   switch (outcome.status) {
     case SaveStatus::Saved:
+    case SaveStatus::NothingToSave:
       return message;
     case SaveStatus::TooLarge:
       lines = "Maps cannot be compressed to a small enough size.\nMaps compress to " +

@@ -16,6 +16,7 @@ struct EncodedLevels;
 
 enum class SaveStatus {
   Saved,
+  NothingToSave,  // no ROM open, or the file holds it already (the editor's document says so)
   TooLarge,     // the levels do not fit the level data region's budget
   Busy,         // another program holds the ROM's lock
   CannotOpen,   // the file does not open for reading and writing
@@ -35,6 +36,8 @@ struct SaveOutcome {
   std::string warning;  // a backup made, with old ones left behind
 
   bool Saved() const { return status == SaveStatus::Saved; }
+  // The save was wanted and did not happen (NothingToSave is no failure).
+  bool Failed() const { return status != SaveStatus::Saved && status != SaveStatus::NothingToSave; }
 };
 
 // Called once the write is known to be possible, just before anything is written: makes the
@@ -53,6 +56,10 @@ class RomSave {
   // (also when there is nothing to lock, which the write then reports). The writes take the lock
   // themselves, for as long as they run, when it is not held already.
   SaveOutcome Lock(std::chrono::milliseconds wait = kRomLockWait);
+
+  // The count, its check, the encoding and its check of SaveLevels, on a copy of the levels:
+  // TooLarge exactly when SaveLevels would refuse them, else Saved. Writes nothing.
+  static SaveOutcome CheckFits(const LevelSet& levels, int32_t regionLength);
 
   // Count, check, encode and check again (hidden tiles may be rewritten, as by every encoding),
   // then writes the stream's bytes at `offset`, the region's start.
@@ -73,7 +80,7 @@ class RomSave {
 };
 
 // The one table of a save's messages. `dialog` is the editor's text, lines apart; `line` is the
-// one line mirk prints after the file's name. Empty for Saved.
+// one line mirk prints after the file's name. Empty for Saved and NothingToSave.
 struct SaveMessage {
   std::string dialog;
   std::string line;

@@ -55,6 +55,7 @@ bool Inflate(const std::vector<uint8_t>& packed, std::size_t limit, std::vector<
   stream.avail_out = static_cast<uInt>(out->size());
   const int status = inflate(&stream, Z_FINISH);
   const std::size_t made = out->size() - stream.avail_out;
+  const std::size_t leftOver = stream.avail_in;
   inflateEnd(&stream);
   if (made > limit) {
     *error = "the layer's data inflates to more than " + std::to_string(limit) + " bytes";
@@ -62,6 +63,11 @@ bool Inflate(const std::vector<uint8_t>& packed, std::size_t limit, std::vector<
   }
   if (status != Z_STREAM_END) {
     *error = "the layer's compressed data is damaged or cut short";
+    return false;
+  }
+  // Bytes after the stream's end: garbage, or a second gzip member that Tiled never writes.
+  if (leftOver != 0) {
+    *error = "the layer's compressed data goes on after its end (" + std::to_string(leftOver) + " more bytes)";
     return false;
   }
   out->resize(made);

@@ -19,7 +19,8 @@ bool ParseCsvGids(const char* text, std::size_t cells, std::vector<uint32_t>* gi
 
 // Decodes `cells` gids from base64 text (blanks and line breaks are skipped), inflated first when
 // `compression` is "zlib" or "gzip" (either header is read for both). "zstd" and any other
-// compression are refused, as is data that does not decode to exactly 4 * cells bytes; the
-// inflated size is bounded by that before anything is inflated.
+// compression are refused, as is data that does not decode to exactly 4 * cells bytes or that
+// goes on after the compressed stream's end (a second gzip member); the inflated size is bounded
+// by that before anything is inflated.
 bool DecodeBase64Gids(const char* text, const std::string& compression, std::size_t cells,
                       std::vector<uint32_t>* gids, std::string* error);

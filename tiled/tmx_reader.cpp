@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 #include "core/file_io.h"
 #include "level/level_grid.h"
@@ -114,16 +116,31 @@ bool ReadTileKinds(const pugi::xml_node& tileset, KindTileset* kinds, std::strin
   return true;
 }
 
-// Reads the map's tilesets: embedded ones and the external ones `loadTileset` gives.
+// Reads the map's tilesets: embedded ones and the external ones `loadTileset` gives, each
+// external one once however often the map names it.
 bool ReadTilesets(const pugi::xml_node& map, const TilesetLoader& loadTileset, std::vector<KindTileset>* tilesets,
                   std::string* error) {
-  for (const pugi::xml_node reference : map.children("tileset")) {
+  const auto references = map.children("tileset");
+  const std::size_t count = static_cast<std::size_t>(std::distance(references.begin(), references.end()));
+  if (count > kMaxTilesets) {
+    *error = "the map names " + std::to_string(count) + " tilesets; a level needs one, and at most " +
+             std::to_string(kMaxTilesets) + " are read";
+    return false;
+  }
+  std::map<std::string, KindTileset> read;  // the external tilesets by their source
+  for (const pugi::xml_node reference : references) {
     KindTileset kinds;
     if (!ParseNumber(reference.attribute("firstgid").value(), ~kGidFlagBits, &kinds.firstGid) || kinds.firstGid == 0) {
       *error = "a tileset has no valid firstgid";
       return false;
     }
     const pugi::xml_attribute source = reference.attribute("source");
+    const auto known = source ? read.find(source.value()) : read.end();
+    if (known != read.end()) {
+      kinds.kindOfTile = known->second.kindOfTile;
+      tilesets->push_back(kinds);
+      continue;
+    }
     std::string name, fault;
     pugi::xml_document external;
     pugi::xml_node tileset = reference;
@@ -153,6 +170,7 @@ bool ReadTilesets(const pugi::xml_node& map, const TilesetLoader& loadTileset, s
       *error = name + ": its tiles are not the ten cell kinds (" + fault + ")";
       return false;
     }
+    if (source) read.emplace(source.value(), kinds);
     tilesets->push_back(kinds);
   }
   return true;
@@ -211,10 +229,27 @@ bool ReadLayerGids(const pugi::xml_node& layer, std::vector<uint32_t>* gids, std
   return true;
 }
 
+// One of an element's size attributes: a whole number, blanks around it allowed. False with the
+// reason in words when it is missing or not a number.
+bool ReadSize(const pugi::xml_node& element, const char* attribute, const char* what, uint32_t* value,
+              std::string* error) {
+  std::string text = element.attribute(attribute).value();
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  const std::string number = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  if (ParseNumber(number.c_str(), UINT32_MAX, value)) return true;
+  *error = text.empty() ? std::string(what) + " has no " + attribute
+                        : std::string(what) + "'s " + attribute + " " + Quoted(text) + " is not a number";
+  return false;
+}
+
 bool HasSize(const pugi::xml_node& element, const char* what, std::string* error) {
-  const std::string width = element.attribute("width").value(), height = element.attribute("height").value();
-  if (width == std::to_string(kColumns) && height == std::to_string(kRows)) return true;
-  *error = std::string(what) + " is " + (width.empty() ? "?" : width) + " x " + (height.empty() ? "?" : height) +
+  uint32_t width = 0, height = 0;
+  if (!ReadSize(element, "width", what, &width, error) || !ReadSize(element, "height", what, &height, error)) {
+    return false;
+  }
+  if (width == static_cast<uint32_t>(kColumns) && height == static_cast<uint32_t>(kRows)) return true;
+  *error = std::string(what) + " is " + std::to_string(width) + " x " + std::to_string(height) +
            " cells, not 28 x 14";
   return false;
 }

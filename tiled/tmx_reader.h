@@ -24,6 +24,10 @@
 // properties, far below this.
 constexpr std::size_t kMaxTiledFileBytes = std::size_t{1} << 20;
 
+// The most tilesets a map may name, embedded or external (a level needs one of ten tiles): each
+// is read once, however often the map names it, and a map naming more is refused unread.
+constexpr std::size_t kMaxTilesets = 16;
+
 // Gives the bytes of the external tileset a map names (its `source`, as written in the map), or
 // false with the reason.
 using TilesetLoader =

@@ -1,7 +1,7 @@
 // Time of exporting all 50 levels of the demo ROM as Tiled maps (cells.png, cells.tsx, the 50
 // maps and the world, made in memory and written into a folder) and of reading the 50 maps back
 // (each with its external tileset) into the levels: median of many runs. The goal of both is
-// well under 50 ms.
+// well under 50 ms. Then the time of reading a hostile map that names one large tileset many times.
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +32,11 @@ double MedianMilliseconds(int runs, Work work) {
   }
   std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
   return times[runs / 2];
+}
+
+std::string ReadFileText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -67,7 +72,35 @@ int main() {
       LevelFromGrid(grid, &levels->Level(i));
     }
   });
-  if (!written || !read) {
+  // A hostile map naming one large tileset (about 960 KB) over and over: 16 times, the most a map
+  // may name, and 1,000 times, which is refused unread.
+  const std::string reference = "<tileset firstgid=\"1\" source=\"cells.tsx\"/>";
+  std::string tileset = ReadFileText(folder.Path(kTilesetFileName));
+  const std::string padding = "<property name=\"note\" value=\"" + std::string(960000, 'x') + "\"/>\n";
+  tileset.insert(tileset.find("<property name=\"kind\""), padding);
+  WriteFileText(folder.Path(kTilesetFileName), tileset);
+  const std::string map = ReadFileText(folder.Path(TmxFileName(0)));
+  const std::size_t at = map.find(reference);
+  const auto writeRepeated = [&](const std::string& name, std::size_t count) {
+    std::string references;
+    for (std::size_t i = count; i > 1; --i)
+      references += "<tileset firstgid=\"" + std::to_string(10 * i + 1) + "\" source=\"cells.tsx\"/>";
+    WriteFileText(folder.Path(name), std::string(map).insert(at, references));
+  };
+  writeRepeated("sixteen.tmx", kMaxTilesets);
+  writeRepeated("thousand.tmx", 1000);
+  bool sixteenRead = false, thousandRefused = false;
+  const double sixteen = MedianMilliseconds(kRuns, [&] {
+    LevelGrid grid;
+    std::string error;
+    sixteenRead = ReadTmxLevel(folder.Path("sixteen.tmx"), &grid, &error);
+  });
+  const double thousand = MedianMilliseconds(kRuns, [&] {
+    LevelGrid grid;
+    std::string error;
+    thousandRefused = !ReadTmxLevel(folder.Path("thousand.tmx"), &grid, &error);
+  });
+  if (!written || !read || !sixteenRead || !thousandRefused) {
     std::fprintf(stderr, "tiled_bench: the export or the import failed\n");
     return 1;
   }
@@ -75,5 +108,7 @@ int main() {
   std::printf("make the files in memory      %7.2f ms\n", make);
   std::printf("export (make and write all)   %7.2f ms   goal: well under 50 ms\n", exportAll);
   std::printf("import (read and check all)   %7.2f ms   goal: well under 50 ms\n", importAll);
+  std::printf("one map naming a 960 KB tileset 16 times      %7.2f ms   goal: well under a second\n", sixteen);
+  std::printf("one map naming it 1,000 times (refused)       %7.2f ms   goal: well under a second\n", thousand);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +129,46 @@ TEST_F(MirkPatch, ApplyingIntoTheRomBacksItUpFirst) {
   const std::vector<std::string> backups = BackupEntries(Path("demo.nes backups"));
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_TRUE(ReadFileBytes(Path("demo.nes backups/" + backups[0])) == original);
+}
+
+// Applied into the ROM while mirk level copies a level in it: each holds the ROM's lock from its
+// read to its write, so both changes are in the file (or one run says another program is
+// writing); never is the copy lost to the patched ROM read before it.
+TEST_F(MirkPatch, ApplyingIntoTheRomRacedWithALevelCopyLosesNeither) {
+  Bytes recoloured = original;
+  recoloured[kOriginalOffsets.Palette + 1] ^= 0x3F;  // a change outside the level data region
+  Write("recoloured.nes", recoloured);
+  ASSERT_EQ(RunMirk({"patch", "create", Path("demo.nes"), Path("recoloured.nes"), Path("colour.ips")}).exitStatus, 0);
+  const std::size_t levStrt = static_cast<std::size_t>(kOriginalOffsets.LevStrt);
+  const int32_t regionLength = kOriginalOffsets.LevStop - kOriginalOffsets.LevStrt;
+  auto before = std::make_unique<LevelSet>();
+  before->Decode(&original[levStrt], regionLength);
+  const auto busy = [](const ProgramRun& run) {
+    return run.exitStatus == 1 && run.err.find("Another program is writing the ROM.") != std::string::npos;
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    Write("demo.nes", original);
+    auto apply = std::async(std::launch::async, [&] {
+      return RunMirk({"patch", "apply", Path("demo.nes"), Path("colour.ips"), Path("demo.nes")});
+    });
+    auto copy = std::async(std::launch::async, [&] { return RunMirk({"level", "copy", Path("demo.nes"), "7", "12"}); });
+    const ProgramRun applied = apply.get();
+    const ProgramRun copied = copy.get();
+    EXPECT_TRUE(applied.exitStatus == 0 || busy(applied)) << applied.err;
+    EXPECT_TRUE(copied.exitStatus == 0 || busy(copied)) << copied.err;
+    const Bytes now = ReadFileBytes(Path("demo.nes"));
+    ASSERT_EQ(now.size(), original.size());
+    if (applied.exitStatus == 0) {
+      EXPECT_EQ(now[kOriginalOffsets.Palette + 1], recoloured[kOriginalOffsets.Palette + 1]) << "the patch is in the file";
+    }
+    if (copied.exitStatus == 0) {
+      auto levels = std::make_unique<LevelSet>();
+      levels->Decode(&now[levStrt], regionLength);
+      EXPECT_EQ(std::memcmp(levels->Level(11).cells, before->Level(6).cells, sizeof before->Level(6).cells), 0)
+          << "the copy is in the file";
+    }
+  }
 }
 
 // mirk run as "nobody", a user whom permissions bind.

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ParsedArguments parsed;
   std::string error;
-  if (ParseArguments(args, WithOffsetOptions({"--level", "--out"}), {"--all"}, &parsed, &error)) {
+  if (ParseArguments(args, {WithOffsetOptions({"--level", "--out"}), {"--all"}}, &parsed, &error)) {
     for (const std::string& positional : parsed.positional) Check(IsArgument(args, positional));
     for (const auto& [name, value] : parsed.options) {
       Check(name == "--all" || name == "--level" || name == "--out" || name == "--preset" || name == "--offsets");

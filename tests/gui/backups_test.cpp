@@ -146,6 +146,27 @@ TEST_F(BackupsTest, SavingOverAnotherProgramsChangeBacksItUpFirst) {
   EXPECT_EQ(Backups(), backups);
 }
 
+// Levels too large for their region with the start level byte due: the save writes nothing, not
+// even that byte, and makes no backup.
+TEST_F(BackupsTest, ASaveRefusedAsTooLargeWritesNothingAndMakesNoBackup) {
+  const RomOffsets offsets = WriteSmallRegionRom(rom, 413);  // 3304 bits; the levels need 3295
+  ASSERT_EQ(App().OpenRomWithOffsets(rom, offsets), 0);
+  App().Document().SetLastTestLevel(0);
+  Paint(5, 10, 5, 1);
+  Paint(6, 10, 5, 1);  // 3313 bits
+  const Bytes before = ReadFileBytes(rom);
+  ShownMessage shown;
+  wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_OK, &shown));
+  EXPECT_EQ(shown.caption, "Cannot Save");
+  EXPECT_EQ(shown.message,
+            "Maps cannot be compressed to a small enough size.\nMaps compress to 3313 bits.\n"
+            "Maximum is 3304 bits.");
+  EXPECT_EQ(ReadFileBytes(rom), before);
+  EXPECT_TRUE(Backups().empty());
+  EXPECT_EQ(App().Document().LastTestLevel(), 0);
+  EXPECT_TRUE(App().Document().IsModified());
+}
+
 // A first write that finds a regular file where the backup folder belongs.
 struct BlockedWrite {
   const char* name;

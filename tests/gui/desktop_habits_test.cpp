@@ -1,9 +1,14 @@
 // The habits of a desktop editor: File > Recent Files, a ROM dropped on the window, and a ROM
 // changed on disk by another program behind the editor's back.
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -281,6 +286,30 @@ TEST_F(RomOnDiskTest, WithUnsavedChangesTheSaveAsksBeforeWritingOverIt) {
   ChangeCell(4, 6, 6);
   SendCommand(kIdSave);  // the file is the editor's own again: no question
   EXPECT_FALSE(App().Document().IsModified());
+}
+
+// A save that waited for another writer's lock: that writer's change, made during the wait, is
+// asked about once the lock is held, and No leaves it in the file.
+TEST_F(RomOnDiskTest, ASaveThatWaitedForAnotherWriterAsksBeforeWritingOverItsChange) {
+  const Bytes theirs = ReadFileBytes(rom);
+  WriteKnownRom(1, "game.nes", loaded.get());  // the file as loaded again
+  App().Document().AcceptDiskState();
+  ChangeCell(4, 5, 5);
+
+  const int writerLock = ::open(rom.fn_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writerLock, 0);
+  ASSERT_EQ(::flock(writerLock, LOCK_EX), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well within the editor's wait
+    WriteFileBytes(std::string(rom.utf8_str()), theirs);
+    ::close(writerLock);
+  });
+  ShownMessage shown;
+  wxTEST_DIALOG(SendCommand(kIdSave), ExpectMessageBox(wxID_NO, &shown));
+  writer.join();
+  EXPECT_EQ(shown.caption, "ROM Changed");
+  EXPECT_EQ(ReadFileBytes(rom), theirs);
+  EXPECT_TRUE(App().Document().IsModified());
 }
 
 TEST_F(RomOnDiskTest, ARomDeletedOrMovedIsToldAsGoneAndTheLevelsStay) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
@@ -16,6 +17,7 @@
 #include "demo/demo_rom.h"
 #include "editor/bridge_files.h"
 #include "editor/emulator_bridge.h"
+#include "editor/file_system_path.h"
 #include "fceux_run.h"
 #include "gui_support.h"
 #include "saving_support.h"
@@ -109,6 +111,43 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"FceuxWithReuseOff", "fceux", false, false},
                     StartCase{"AnotherEmulator", "nestopia", true, false}),
     [](const testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+
+// A ROM whose name is not UTF-8 reaches fceux (through the bridge) and any other emulator as the
+// file system spells it, byte for byte.
+TEST_F(EmulatorReuseTest, ARomNameThatIsNotUtf8ReachesTheEmulatorAsItIsSpelt) {
+  const std::string rom = std::string(TestFolder().fn_str()) + "/caf\xE9\xFF.nes";
+  auto levels = std::make_unique<LevelSet>();
+  MakeLevels(levels.get(), 2);
+  std::vector<uint8_t> chr, palette;
+  MakeGraphics(&chr, &palette, 2);
+  WriteFileBytes(rom, MakeRomImage(*levels, chr, palette, kExpandedOffsets));
+  ASSERT_EQ(App().OpenRomWithOffsets(PathFromFileSystem(rom), kExpandedOffsets), 0);
+  for (const char* program : {"nestopia", "fceux"}) {
+    SCOPED_TRACE(program);
+    const bool bridge = std::strcmp(program, "fceux") == 0;
+    App().Prefs().emulatorPath = WriteRecordingEmulator(program);
+    SendCommand(kIdTest);
+    const wxString args = App().Prefs().emulatorPath + ".args";
+    ASSERT_TRUE(WaitFor([&] { return wxFileName::FileExists(args); }, 10000));
+    const Bytes bytes = ReadFileBytes(args);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const uint8_t byte : bytes) {
+      if (byte != '\n') {
+        line += static_cast<char>(byte);
+        continue;
+      }
+      lines.push_back(line);
+      line.clear();
+    }
+    const std::size_t romArgument = bridge ? 3 : 1;  // after the count (and --loadlua SCRIPT)
+    ASSERT_GT(lines.size(), romArgument);
+    EXPECT_EQ(lines[romArgument], rom);
+    if (bridge) {
+      EXPECT_TRUE(WaitFor([] { return App().Bridge().EmulatorPid() == 0; }, 10000));
+    }
+  }
+}
 
 // The script beside the program (the build folder), else in share/mirktoller beside its bin.
 TEST_F(EmulatorReuseTest, TheScriptIsFoundBesideTheProgramOrInstalled) {

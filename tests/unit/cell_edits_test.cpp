@@ -289,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"AShortLine", "123\n123\n12\n", "line 3, column 3: the line has 2 cells; line 1 has 3"},
         TextCase{"ALongLine", "1\n12\n", "line 2, column 2: the line has 2 cells; line 1 has 1"},
         TextCase{"AnEmptyLine", "12\n\n34\n", "line 2, column 1: the line is empty"},
+        TextCase{"CutAtANul", std::string("12\n3\0\n", 6), "line 2, column 2: the text is cut short by a NUL byte"},
         TextCase{"TwoFinalLineEnds", "12\n34\n\n", "line 3, column 1: the line is empty"},
         TextCase{"TooWide", kFullRow + "1\n", "line 1, column 29: more than 28 cells in a line"},
         TextCase{"TooHigh", Lines("12", 15),
@@ -306,6 +307,7 @@ struct LevelTextCase {
   std::string name;
   std::string text;
   std::string fault;
+  std::string cells = "";  // what the level read dumps to; empty: the text after its heading
 };
 
 void PrintTo(const LevelTextCase& c, std::ostream* out) { *out << c.name; }
@@ -318,7 +320,7 @@ TEST_P(LevelTexts, AreReadOnlyWhenTheyKeepTheSpriteRules) {
   EXPECT_EQ(ParseLevelText(GetParam().text, &grid), GetParam().fault);
   if (GetParam().fault.empty()) {
     const std::size_t heading = GetParam().text.rfind("Level ", 0) == 0 ? GetParam().text.find('\n') + 1 : 0;
-    EXPECT_EQ(Dump(grid), GetParam().text.substr(heading));
+    EXPECT_EQ(Dump(grid), GetParam().cells.empty() ? GetParam().text.substr(heading) : GetParam().cells);
   } else {
     EXPECT_EQ(grid[0][0], 42) << "a refused text leaves the grid alone";
   }
@@ -338,6 +340,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 4, column 6: 'x' is not a cell kind (0 to 9)"},
         LevelTextCase{"AHeadingWithoutANumber", "Level \n" + LevelText(),
                       "line 1, column 1: 'L' is not a cell kind (0 to 9)"},
+        LevelTextCase{"AByteOrderMarkFirst", "\xEF\xBB\xBFLevel 2\n" + LevelText(), "", LevelText()},
+        LevelTextCase{"AByteOrderMarkWithoutHeading", "\xEF\xBB\xBF" + LevelText(), "", LevelText()},
+        LevelTextCase{"BlanksAfterTheHeadingsNumber", "Level 2 \t\r\n" + LevelText(), "", LevelText()},
+        LevelTextCase{"BlankLinesAtTheEnd", LevelText() + "\n \r\n\t\n\n", "", LevelText()},
+        LevelTextCase{"NoFinalLineEnd", LevelText().substr(0, 14 * 29 - 1), "", LevelText()},
+        LevelTextCase{"ABlankLineAmongTheCells", LevelText().insert(29, "\n"), "line 2, column 1: the line is empty"},
+        LevelTextCase{"CutAtANul", "Level 4\n" + LevelText().replace(3 * 29 + 6, 1, 1, '\0'),
+                      "line 5, column 7: the text is cut short by a NUL byte"},
         LevelTextCase{"ASecondNine", LevelText([](LevelGrid& g) { g[6][3] = 9; }),
                       "line 7, column 4: the level has 2 single sprites (kind 9); it needs exactly one"},
         LevelTextCase{"ASecondNineAfterTheHeading", "Level 1\n" + LevelText([](LevelGrid& g) { g[6][3] = 9; }),

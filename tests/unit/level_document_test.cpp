@@ -136,7 +136,7 @@ TEST_F(DocumentTest, ANewStepAfterUndoDropsTheRedoneAndTheSavedStateWithThem) {
   EXPECT_FALSE(document.IsModified());
 
   Paint(0, 1, 1, 2);
-  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.SaveLevels().status, SaveStatus::Saved);
   document.Undo(0);
   Paint(0, 2, 2, 4);  // the saved state lay on the branch dropped now
   document.Undo(0);
@@ -160,7 +160,7 @@ TEST_F(DocumentTest, StepsThatCancelOutLeaveNothingUnsaved) {
   EXPECT_FALSE(document.IsModified());
 
   Paint(0, 1, 1, 4);
-  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.SaveLevels().status, SaveStatus::Saved);
   Paint(0, 1, 1, 0);
   EXPECT_TRUE(document.IsModified()) << "the loaded state is no longer the file's";
   for (int i = 0; i < 4; ++i) document.Undo(0);
@@ -177,7 +177,7 @@ TEST_F(DocumentTest, UndoPastASaveRestoresTheTilesTheSaveRewrote) {
   Paint(3, 4, 6, 6);  // hidden tile 6 under the single sprite
   document.EndStep();
   Paint(3, 0, 0, 2);
-  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.SaveLevels().status, SaveStatus::Saved);
   EXPECT_EQ(document.Levels().Level(3).cells[6][4], 1) << "the save filled the hidden tile";
   EXPECT_FALSE(document.IsModified());
 
@@ -255,12 +255,12 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
   const std::vector<uint8_t> before = ReadFileBytes(rom);
 
   Paint(0, 1, 1, 2);
-  const SaveResult levels = document.SaveLevels();
-  EXPECT_EQ(levels.outcome, SaveResult::Outcome::Refused);
+  const SaveOutcome levels = document.SaveLevels();
+  EXPECT_EQ(levels.status, SaveStatus::NoBackup);
   EXPECT_EQ(levels.reason, "no backup");
   EXPECT_TRUE(document.IsModified());
-  const SaveResult number = document.WriteTestLevelNumber(7);
-  EXPECT_EQ(number.outcome, SaveResult::Outcome::Refused);
+  const SaveOutcome number = document.WriteTestLevelNumber(7);
+  EXPECT_EQ(number.status, SaveStatus::NoBackup);
   EXPECT_EQ(document.LastTestLevel(), 1);
   EXPECT_EQ(ReadFileBytes(rom), before);
   EXPECT_EQ(asked, std::vector<std::string>(2, rom));
@@ -269,9 +269,9 @@ TEST_F(DocumentTest, ARefusedWriteLeavesTheFileAndTheStateAsTheyWere) {
   OpenWith(PlainLevels());
   allow = true;
   Paint(0, 1, 1, 2);
-  EXPECT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
-  EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::Saved);
-  EXPECT_EQ(document.WriteTestLevelNumber(7).outcome, SaveResult::Outcome::NothingToSave) << "not asked";
+  EXPECT_EQ(document.SaveLevels().status, SaveStatus::Saved);
+  EXPECT_EQ(document.WriteTestLevelNumber(7).status, SaveStatus::Saved);
+  EXPECT_EQ(document.WriteTestLevelNumber(7).status, SaveStatus::NothingToSave) << "not asked";
   EXPECT_EQ(asked.size(), 4u);
 }
 
@@ -290,8 +290,8 @@ TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
   OpenWith(PlainLevels());
   EXPECT_FALSE(document.ChangedOnDisk());
   Paint(3, 0, 0, 7);
-  ASSERT_EQ(document.SaveLevels().outcome, SaveResult::Outcome::Saved);
-  ASSERT_EQ(document.WriteTestLevelNumber(5).outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.SaveLevels().status, SaveStatus::Saved);
+  ASSERT_EQ(document.WriteTestLevelNumber(5).status, SaveStatus::Saved);
   EXPECT_FALSE(document.ChangedOnDisk()) << "the editor's own writes";
 
   const auto overwrite = [this](std::streamoff at, char byte) {
@@ -308,7 +308,7 @@ TEST_F(DocumentTest, ChangesOnDiskAreThoseOfOtherPrograms) {
   MoveModificationTime(rom, 1);
   EXPECT_TRUE(document.ChangedOnDisk()) << "outside the regions";
   EXPECT_TRUE(document.ChangedSinceOwnAccess()) << "accepted, but not the editor's own";
-  ASSERT_EQ(document.WriteTestLevelNumber(6).outcome, SaveResult::Outcome::Saved);
+  ASSERT_EQ(document.WriteTestLevelNumber(6).status, SaveStatus::Saved);
   EXPECT_TRUE(document.ChangedOnDisk()) << "a write of the editor's does not hide it";
   EXPECT_FALSE(document.ChangedSinceOwnAccess()) << "the file as the editor last wrote it";
   document.AcceptDiskState();

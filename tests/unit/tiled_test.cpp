@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         TmxCase{"Base64Zlib", WithData(Base64DataElement("zlib", Deflated(kRaw, 15))), ""},
         TmxCase{"Base64Gzip", WithData(Base64DataElement("gzip", Deflated(kRaw, 31))), ""},
         TmxCase{"GzipDataMarkedZlib", WithData(Base64DataElement("zlib", Deflated(kRaw, 31))), ""},
+        TmxCase{"SizeWithBlanks", Replaced(kOurMap, "width=\"28\"", "width=\" 28\""), ""},
+        TmxCase{"ATilesetNamedThreeTimes",
+                Replaced(kOurMap, kTilesetReference,
+                         "<tileset firstgid=\"21\" source=\"cells.tsx\"/><tileset firstgid=\"11\" source=\"cells.tsx\"/>" +
+                             kTilesetReference),
+                ""},
         TmxCase{"TileElements",
                 WithData([] {
                   std::string data = "<data>";
@@ -180,6 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
         TmxCase{"Isometric", Replaced(kOurMap, "orthogonal", "isometric"), "not orthogonal"},
         TmxCase{"Infinite", Replaced(kOurMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
         TmxCase{"WrongSize", Replaced(kOurMap, "width=\"28\"", "width=\"30\""), "the map is 30 x 14 cells, not 28 x 14"},
+        TmxCase{"SizeNotANumber", Replaced(kOurMap, "width=\"28\"", "width=\"28 cells\""),
+                "the map's width \"28 cells\" is not a number"},
+        TmxCase{"NoHeight", Replaced(kOurMap, "height=\"14\"", "rows=\"14\""), "the map has no height"},
+        TmxCase{"ATilesetNamedAThousandTimes",
+                Replaced(kOurMap, kTilesetReference, [] {
+                  std::string references;
+                  for (int i = 0; i < 1000; ++i) references += kTilesetReference;
+                  return references;
+                }()),
+                "the map names 1000 tilesets; a level needs one, and at most 16 are read"},
         TmxCase{"LayerOfAnotherSize", Replaced(kOurMap, "name=\"cells\" width=\"28\"", "name=\"cells\" width=\"27\""),
                 "the tile layer is 27 x 14"},
         TmxCase{"TwoTileLayers", Replaced(kOurMap, "</layer>", "</layer>\n <layer id=\"2\" name=\"more\"/>"),
@@ -213,6 +229,21 @@ INSTANTIATE_TEST_SUITE_P(
                   return packed;
                 }())),
                 "damaged or cut short"},
+        TmxCase{"ZlibFollowedByGarbage",
+                WithData(Base64DataElement("zlib", [] {
+                  std::vector<uint8_t> packed = Deflated(kRaw, 15);
+                  packed.insert(packed.end(), {'j', 'u', 'n', 'k'});
+                  return packed;
+                }())),
+                "the layer's compressed data goes on after its end (4 more bytes)"},
+        TmxCase{"TwoGzipMembers",
+                WithData(Base64DataElement("gzip", [] {
+                  std::vector<uint8_t> packed = Deflated(kRaw, 31);
+                  const std::vector<uint8_t> second = packed;
+                  packed.insert(packed.end(), second.begin(), second.end());
+                  return packed;
+                }())),
+                "the layer's compressed data goes on after its end"},
         TmxCase{"CsvCellShort",
                 WithData("<data encoding=\"csv\">" + Csv([] {
                            std::vector<uint32_t> gids = SampleGids();
@@ -256,6 +287,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Replaced(WithData("<data encoding=\"csv\">&cells;</data>"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", ""),
                 "something other than numbers"}),
     [](const ::testing::TestParamInfo<TmxCase>& row) { return row.param.name; });
+
+// A map may name its tileset as often as it names tilesets at all: the file is read once.
+TEST(TmxReading, ReadsATilesetNamedManyTimesOnce) {
+  std::string references;
+  for (std::size_t i = kMaxTilesets; i > 1; --i) {
+    references += "<tileset firstgid=\"" + std::to_string(10 * i + 1) + "\" source=\"cells.tsx\"/>";
+  }
+  const std::string map = Replaced(kOurMap, kTilesetReference, references + kTilesetReference);
+  int loads = 0;
+  const TilesetLoader loader = [&loads](const std::string&, std::vector<uint8_t>* bytes, std::string*) {
+    ++loads;
+    const std::string tileset = TilesetText();
+    bytes->assign(tileset.begin(), tileset.end());
+    return true;
+  };
+  LevelGrid grid{};
+  std::string error;
+  ASSERT_TRUE(ParseTmxLevel(reinterpret_cast<const uint8_t*>(map.data()), map.size(), loader, &grid, &error)) << error;
+  EXPECT_EQ(grid, SampleGrid());
+  EXPECT_EQ(loads, 1);
+}
 
 TEST(TmxReading, NeverReadsAFileAnExternalEntityNames) {
   ScratchFolder folder;
