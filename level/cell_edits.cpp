@@ -237,7 +237,7 @@ std::size_t EndOfCells(const std::string& text, std::size_t start) {
 }  // namespace
 
 std::string ParseBlockText(const std::string& text, int maxWidth, int maxHeight, CellBlock* block) {
-  const std::size_t heading = DumpHeadingLength(text);
+  const std::size_t heading = DumpHeadingLength(text, 0);
   return ParseRows(text, heading, heading > 0 ? 2 : 1, maxWidth, maxHeight, block);
 }
 

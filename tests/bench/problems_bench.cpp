@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo/demo_rom.h"
+#include "document/cell_painting.h"
 #include "document/level_document.h"
 #include "problems/rom_check.h"
 #include "tests/support/files.h"
@@ -72,10 +73,10 @@ int main() {
   std::mt19937 random(1);
   std::vector<double> budget, recheck;
   for (int i = 0; i < 2000; ++i) {
-    int oldX = -1, oldY = -1;
     const int level = static_cast<int>(random() % kLevelCount);
-    document->PaintCell(level, static_cast<int>(random() % kColumns), static_cast<int>(random() % kRows),
-                        static_cast<int>(random() % kTileKinds), &oldX, &oldY);
+    const CellPaint cell{static_cast<int>(random() % kColumns), static_cast<int>(random() % kRows),
+                         static_cast<int>(random() % kTileKinds)};
+    PaintCells(*document, level, {cell}, "Paint");
     auto start = Clock::now();
     document->Budget(level);
     budget.push_back(Microseconds(Clock::now() - start));

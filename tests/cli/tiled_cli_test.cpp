@@ -118,7 +118,8 @@ TEST_F(TiledCommands, AMapThatBreaksARuleStopsTheWholeImport) {
 
   RemoveAll(maps + "/cells.tsx");
   ExpectRefused({"import", romPath, "--all", "--tmx", maps},
-                "mirk: " + maps + "/Level 1.tmx: tileset \"cells.tsx\": cannot open (No such file or directory)\n");
+                "mirk: " + maps + "/Level 1.tmx: tileset \"cells.tsx\": cannot open (No such file or directory); "
+                "an external tileset must stay where the map names it, beside the map\n");
   ExpectRefused({"import", romPath, "--all", "--tmx", scratch.Path("none")},
                 "mirk: " + scratch.Path("none") + ": No such file or directory\n");
 }

@@ -85,6 +85,7 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&Edit", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&Edit", kIdReplaceKind, "Replace &Kind\u2026\tCtrl+H", wxITEM_NORMAL},
       {"&View", kIdAllLevels, "&All Levels\tCtrl+L", wxITEM_NORMAL},
+      {"&View", kIdProblems, "&Problems\tCtrl+Shift+P", wxITEM_NORMAL},
       {"&View", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&View", kIdZoomIn, "Zoom &In\tCtrl++", wxITEM_NORMAL},
       {"&View", kIdZoomOut, "Zoom &Out\tCtrl+-", wxITEM_NORMAL},
@@ -92,6 +93,12 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
       {"&View", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
       {"&View", kIdShowGrid, "Show &Grid\tCtrl+G", wxITEM_CHECK},
       {"&View", kIdShowHiddenTiles, "Show &Hidden Tiles\tCtrl+J", wxITEM_CHECK},
+      {"&View", wxID_SEPARATOR, "", wxITEM_SEPARATOR},
+      {"&View", kIdCompareWithRom, "&Compare With ROM\u2026", wxITEM_NORMAL},
+      {"&View", kIdCompareWithPatch, "Compare With &Patch\u2026", wxITEM_NORMAL},
+      {"&View", kIdStopComparing, "S&top Comparing", wxITEM_NORMAL},
+      {"&View", kIdNextDifference, "&Next Difference\tF7", wxITEM_NORMAL},
+      {"&View", kIdPreviousDifference, "Pre&vious Difference\tShift+F7", wxITEM_NORMAL},
       {"&Tools", ToolBox::IdOf("Pencil"), "&Pencil\tB", wxITEM_RADIO},
       {"&Tools", ToolBox::IdOf("Rectangle"), "&Rectangle\tR", wxITEM_RADIO},
       {"&Tools", ToolBox::IdOf("Fill"), "&Fill\tF", wxITEM_RADIO},
@@ -129,13 +136,14 @@ TEST_F(MainFrameTest, MenusHoldEveryItemWithItsLabelIdAndKind) {
     const wxString title = bar->GetMenuLabel(m);
     for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
       EXPECT_TRUE(item->GetHelp().empty());
-      // Undo and Redo wait for a step, Save As, Create Patch, All Levels and Paste for a loaded ROM, Cut
-      // and Copy for a selection, Recent Files for a ROM opened; every other item is always
-      // enabled.
+      // Undo and Redo wait for a step, Save As, Create Patch, All Levels, Paste and the comparisons
+      // for a loaded ROM, Cut and Copy for a selection, Recent Files for a ROM opened, the steps of
+      // a comparison for one under way; every other item is always enabled.
       const int id = item->GetId();
-      EXPECT_EQ(item->IsEnabled(), id != kIdUndo && id != kIdRedo && id != kIdSaveAs && id != kIdCreatePatch &&
-                                       id != kIdAllLevels && id != kIdRecentFiles && id != kIdCut &&
-                                       id != kIdCopy && id != kIdPaste);
+      const bool waits = id == kIdUndo || id == kIdRedo || id == kIdSaveAs || id == kIdCreatePatch ||
+                         id == kIdAllLevels || id == kIdRecentFiles || id == kIdCut || id == kIdCopy ||
+                         id == kIdPaste || (id >= kIdCompareWithRom && id <= kIdPreviousDifference);
+      EXPECT_EQ(item->IsEnabled(), !waits) << item->GetItemLabel();
       labels.push_back(std::string(title.utf8_str()) + "|" + std::string(item->GetItemLabel().utf8_str()));
       actual.push_back({nullptr, item->IsSeparator() ? wxID_SEPARATOR : item->GetId(), nullptr, item->GetKind()});
     }

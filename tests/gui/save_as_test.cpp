@@ -62,8 +62,7 @@ TEST_P(SaveAsFromLostRomTest, WritesTheWholeRomAndEditingGoesOnInTheNewFile) {
   EXPECT_EQ(Frame().GetTitle(), "Mirk Toller");
   EXPECT_EQ(App().Prefs().recentFiles.front(), saved);
   RomOffsets stored{};
-  App().LoadOffsets(saved, stored);
-  EXPECT_TRUE(App().OffsetsFound());
+  EXPECT_TRUE(App().LoadOffsets(saved, stored));
   EXPECT_TRUE(SameOffsets(stored, App().Document().Offsets()));
 
   // Editing and saving go on in the new file, without a question about it.
