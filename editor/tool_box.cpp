@@ -10,7 +10,7 @@
 #include "document/level_document.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
-#include "tools/tool_specs.h"
+#include "tools/tool_table.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int LastToolId() { return ToolBox::IdOf(ToolSpecs().size() - 1); }
 
 ToolBox::ToolBox(wxFrame& frame_, MirkMap& map_) : frame(frame_), map(map_) {
   if (LastToolId() > kIdToolLast) throw std::logic_error("more tools than the tools' id block holds");
-  for (const ToolSpec& spec : ToolSpecs()) tools.push_back(spec.make(map));
+  for (const ToolSpec& row : ToolSpecs()) tools.push_back(row.make(map));
   map.SetTool(&CurrentTool());
   frame.Bind(wxEVT_MENU, &ToolBox::OnChoose, this, kIdToolFirst, LastToolId());
   frame.Bind(wxEVT_MENU, &ToolBox::OnSelectAll, this, kIdSelectAll);

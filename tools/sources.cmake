@@ -5,7 +5,7 @@ set(MIRK_TOOLS_SOURCES
   pencil_tool.cpp
   select_tool.cpp
   shape_tool.cpp
-  tool_specs.cpp
+  tool_table.cpp
   two_point_drag.cpp
 )
 list(TRANSFORM MIRK_TOOLS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

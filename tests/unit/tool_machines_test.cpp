@@ -11,7 +11,7 @@
 #include "level/cell_edits.h"
 #include "level/level_set.h"
 #include "tools/tool_context.h"
-#include "tools/tool_specs.h"
+#include "tools/tool_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/tool_specs.h"
+#include "tools/tool_table.h"
 
 #include <cstring>
 
