@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "document/level_document.h"
-#include "rom/rom_write.h"
+#include "document/level_edits.h"
+#include "rom/save_encoding.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool Covers(int level, int index) { return level == -1 ? IsLevel(index) : index 
 
 // The replace in level `index`, made on its copy in `scratch`; nothing for a level it does not
 // cover.
-PaintOutcome ReplaceInCopy(const LevelDocument& document, LevelSet& scratch, int from, int to, int level, int index,
+PaintOutcome ReplaceInCopy(const LevelEdits& document, LevelSet& scratch, int from, int to, int level, int index,
                            const CellRect* within) {
   if (!Covers(level, index)) return {};
   scratch.Level(index) = document.Levels().Level(index);
@@ -27,7 +27,7 @@ PaintOutcome ReplaceInCopy(const LevelDocument& document, LevelSet& scratch, int
 
 }  // namespace
 
-PaintOutcome PaintCells(LevelDocument& document, int level, const CellPaints& paints, const std::string& stepName) {
+PaintOutcome PaintCells(LevelEdits& document, int level, const CellPaints& paints, const std::string& stepName) {
   if (!document.IsOpen() || !IsLevel(level)) return {};
   const auto scratch = Scratch();
   scratch->Level(level) = document.Levels().Level(level);
@@ -39,7 +39,7 @@ PaintOutcome PaintCells(LevelDocument& document, int level, const CellPaints& pa
   return outcome;
 }
 
-PaintPreview PreviewPaints(LevelDocument& document, int level, const CellPaints& paints) {
+PaintPreview PreviewPaints(LevelEdits& document, int level, const CellPaints& paints) {
   PaintPreview preview;
   if (!IsLevel(level)) return preview;
   const auto scratch = Scratch();
@@ -51,7 +51,7 @@ PaintPreview PreviewPaints(LevelDocument& document, int level, const CellPaints&
   return preview;
 }
 
-ReplaceCount CountReplace(LevelDocument& document, int from, int to, int level, const CellRect* within) {
+ReplaceCount CountReplace(LevelEdits& document, int from, int to, int level, const CellRect* within) {
   ReplaceCount count;
   count.budget = BitBudget(document.LevelDataLength());
   const auto scratch = Scratch();
@@ -65,7 +65,7 @@ ReplaceCount CountReplace(LevelDocument& document, int from, int to, int level, 
   return count;
 }
 
-int ReplaceKind(LevelDocument& document, int from, int to, int level, const CellRect* within) {
+int ReplaceKind(LevelEdits& document, int from, int to, int level, const CellRect* within) {
   if (!document.IsOpen()) return 0;
   int cells = 0;
   const auto scratch = Scratch();

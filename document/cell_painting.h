@@ -10,12 +10,12 @@
 #include "level/cell_edits.h"
 #include "level/level_grid.h"
 
-class LevelDocument;
+class LevelEdits;
 
 // Paints the cells of level `level` in order, as one step named `stepName` ("Fill",
 // "Rectangle", "Paste", ...), or as part of the step under way. No step is left when nothing
 // changes.
-PaintOutcome PaintCells(LevelDocument& document, int level, const CellPaints& paints, const std::string& stepName);
+PaintOutcome PaintCells(LevelEdits& document, int level, const CellPaints& paints, const std::string& stepName);
 
 // What PaintCells would do, counted on a copy: the kinds the level would show, and the change
 // of the bits all levels take.
@@ -24,7 +24,7 @@ struct PaintPreview {
   int32_t bitChange = 0;
   PaintOutcome outcome;
 };
-PaintPreview PreviewPaints(LevelDocument& document, int level, const CellPaints& paints);
+PaintPreview PreviewPaints(LevelEdits& document, int level, const CellPaints& paints);
 
 // Kind `from` becomes kind `to` in level `level` (-1: in all 50), within `within` when given.
 struct ReplaceCount {
@@ -32,6 +32,6 @@ struct ReplaceCount {
   int32_t bits = 0;    // the bits all levels would take afterwards
   int64_t budget = 0;  // the level data region's bits
 };
-ReplaceCount CountReplace(LevelDocument& document, int from, int to, int level, const CellRect* within = nullptr);
+ReplaceCount CountReplace(LevelEdits& document, int from, int to, int level, const CellRect* within = nullptr);
 // One step, "Replace Kind"; returns the cells changed.
-int ReplaceKind(LevelDocument& document, int from, int to, int level, const CellRect* within = nullptr);
+int ReplaceKind(LevelEdits& document, int from, int to, int level, const CellRect* within = nullptr);

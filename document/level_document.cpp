@@ -14,16 +14,7 @@
 #include "rom/rom_save.h"
 #include "rom/rom_write.h"
 
-namespace {
-
-const std::string kNoName;
-
-}  // namespace
-
-LevelDocument::LevelDocument()
-    : regions(std::make_unique<RomRegions>()), levels(std::make_unique<LevelSet>()) {
-  Reset();
-}
+LevelDocument::LevelDocument() : regions(std::make_unique<RomRegions>()) { Reset(); }
 
 LevelDocument::~LevelDocument() = default;
 
@@ -32,8 +23,7 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   // Decoded aside, so that a read that fails half-way leaves the levels open before.
   auto decoded = std::make_unique<LevelSet>();
   if (!ReadRomRegions(file, romOffsets, read.get(), decoded.get(), error)) return false;
-  EndAllSteps();
-  *levels = *decoded;
+  TakeLevels(*decoded, read->levelDataLength);
   regions = std::move(read);
   image.clear();
   // Sized first: a large (or sparse) file is not read only to find it too large to keep.
@@ -49,204 +39,49 @@ bool LevelDocument::Open(const std::string& file, const RomOffsets& romOffsets, 
   // Stamped after reading: a change made while it was read shows as one, never the reverse.
   stamp = Stamp();
   ownStamp = stamp;
-  open = true;
-  history.Clear();
-  counts.InvalidateAll();
   problems.ReadStored(path, offsets);
   Changed();
   return true;
 }
 
 void LevelDocument::Reset() {
-  open = false;
+  Close();
   path.clear();
   image.clear();
   stamp = FileStamp{};
   ownStamp = FileStamp{};
   offsets = RomOffsets{};
   *regions = RomRegions{};
-  levels->Reset();
-  history.Clear();
-  counts.InvalidateAll();
   problems.Clear();
   lastTestLevel = 1;
-  depth = 0;
-  touched.clear();
   Changed();
-}
-
-bool LevelDocument::IsModified() const {
-  if (history.IsModified()) return true;
-  for (const RecordsChange::Before& record : touched) {
-    if (std::memcmp(&record.second, &levels->Level(record.first), kLevelRecordSize) != 0) return true;
-  }
-  return false;
-}
-
-void LevelDocument::BeginStep(const std::string& name) {
-  if (depth++ == 0) {
-    stepName = name;
-    stepShownBefore = stepShownAfter = -1;
-    touched.clear();
-  }
-}
-
-void LevelDocument::EndStep() {
-  if (depth == 0) return;
-  if (--depth > 0) return;
-  const bool any = !touched.empty();
-  RecordsChange step(stepName, touched, *levels);
-  step.SetShownLevels(stepShownBefore, stepShownAfter);
-  history.Push(std::move(step));
-  touched.clear();
-  if (any) Changed();
-}
-
-void LevelDocument::EndAllSteps() {
-  if (depth == 0) return;
-  depth = 1;
-  EndStep();
-}
-
-void LevelDocument::Touch(int level) {
-  const auto same = [level](const RecordsChange::Before& record) { return record.first == level; };
-  if (std::none_of(touched.begin(), touched.end(), same)) touched.emplace_back(level, levels->Level(level));
-  counts.Invalidate(level);
-}
-
-LevelRecord& LevelDocument::EditLevel(int level) {
-  if (depth == 0) BeginStep("Edit Level");
-  Touch(level);
-  return levels->Level(level);
-}
-
-void LevelDocument::SetLevelRecord(int level, const LevelRecord& record) {
-  if (!open || level < 0 || level >= kLevelCount) return;
-  BeginStep("Edit Level");
-  Touch(level);
-  levels->Level(level) = record;
-  EndStep();
-  if (InStep()) Changed();
-}
-
-void LevelDocument::ImportLevel(int level, const uint8_t* bytes, std::size_t size) {
-  if (!open || level < 0 || level >= kLevelCount) return;
-  BeginStep("Import Level");
-  Touch(level);
-  ImportLevelRecord(bytes, size, &levels->Level(level));
-  EndStep();
-}
-
-const char* LevelDocument::LevelOpName(LevelOpKind kind) {
-  switch (kind) {
-    case LevelOpKind::Copy:
-      return "Copy Level";
-    case LevelOpKind::Swap:
-      return "Swap Levels";
-    case LevelOpKind::Move:
-      return "Move Level";
-    case LevelOpKind::Clear:
-      break;
-  }
-  return "Clear Level";
-}
-
-int LevelDocument::ApplyLevelOp(LevelOpKind kind, int from, int to) {
-  const LevelOp op{kind, from, kind == LevelOpKind::Clear ? from : to};
-  const auto isLevel = [](int index) { return index >= 0 && index < kLevelCount; };
-  if (!open || !isLevel(op.from) || !isLevel(op.to)) return -1;
-  // The records the operation changes, kept as they were for the step.
-  const LevelRange range = op.Touched();
-  BeginStep(LevelOpName(kind));
-  if (depth == 1) {
-    // The editor shows `from` before the operation and the level that now holds it after.
-    stepShownBefore = op.from;
-    stepShownAfter = op.to;
-  }
-  for (int level = range.first; level < range.first + range.count; ++level) Touch(level);
-  op.Apply(*levels);
-  EndStep();
-  return op.to;
-}
-
-const std::string& LevelDocument::UndoName() const {
-  return history.CanUndo() ? history.NextUndo().Name() : kNoName;
-}
-
-const std::string& LevelDocument::RedoName() const {
-  return history.CanRedo() ? history.NextRedo().Name() : kNoName;
-}
-
-int LevelDocument::Undo(int shownLevel) {
-  EndAllSteps();
-  return history.CanUndo() ? Stepped(history.Undo(*levels), shownLevel, true) : -1;
-}
-
-int LevelDocument::Redo(int shownLevel) {
-  EndAllSteps();
-  return history.CanRedo() ? Stepped(history.Redo(*levels), shownLevel, false) : -1;
-}
-
-int LevelDocument::Stepped(const RecordsChange& step, int shownLevel, bool undone) {
-  for (int level : step.Levels()) counts.Invalidate(level);
-  const int seen = undone ? step.ShownBefore() : step.ShownAfter();
-  const int show = seen >= 0 && step.Changes(seen) ? seen : step.Changes(shownLevel) ? shownLevel : step.Level();
-  Changed();
-  return show;
-}
-
-BudgetFigures LevelDocument::Budget(int shownLevel) {
-  BudgetFigures figures;
-  figures.budget = BitBudget(LevelDataLength());
-  figures.total = counts.Total(*levels);
-  figures.level = counts.Level(*levels, std::clamp(shownLevel, 0, kLevelCount - 1));
-  return figures;
-}
-
-int32_t LevelDocument::LevelBits(int level) {
-  return counts.Level(*levels, std::clamp(level, 0, kLevelCount - 1));
-}
-
-template <typename Encoding>
-void LevelDocument::WithRewrite(Encoding encoding) {
-  EndAllSteps();
-  const auto before = std::make_unique<LevelSet>(*levels);
-  encoding(*levels);
-  history.TakeRewrite(*before, *levels);
-  counts.InvalidateAll();
-}
-
-int32_t LevelDocument::CountBits() {
-  int32_t bits = 0;
-  WithRewrite([&bits](LevelSet& set) { bits = CountLevelBits(set); });
-  Changed();
-  return bits;
 }
 
 SaveOutcome LevelDocument::SaveLevels() {
   SaveOutcome result;
   result.status = SaveStatus::NothingToSave;
   EndAllSteps();
-  if (!open || !IsModified()) return result;
+  if (!IsOpen() || !IsModified()) return result;
   EncodedLevels encoded;
   WithRewrite([&](LevelSet& set) {
     result = Write([&](RomSave& save) { return save.SaveLevels(set, LevelDataLength(), offsets.LevStrt, &encoded); });
   });
   if (result.Saved()) {
-    history.MarkSaved();
     KeepWritten(offsets.LevStrt, encoded.bytes.data(), encoded.bytes.size());
+    MarkSaved();
+  } else {
+    Changed();
   }
-  Changed();
   return result;
 }
 
 SaveOutcome LevelDocument::CheckLevelsFit() const {
-  if (!open || !IsModified()) {
+  if (!IsOpen() || !IsModified()) {
     SaveOutcome nothing;
     nothing.status = SaveStatus::NothingToSave;
     return nothing;
   }
-  SaveOutcome outcome = RomSave::CheckFits(*levels, LevelDataLength());
+  SaveOutcome outcome = RomSave::CheckFits(Levels(), LevelDataLength());
   outcome.file = path;
   return outcome;
 }
@@ -261,7 +96,7 @@ SaveOutcome LevelDocument::BeginSave() {
 void LevelDocument::EndSave() { heldSave.reset(); }
 
 SaveOutcome LevelDocument::WriteTestLevelNumber(int number) {
-  if (!open || number == lastTestLevel) {
+  if (!IsOpen() || number == lastTestLevel) {
     SaveOutcome nothing;
     nothing.status = SaveStatus::NothingToSave;
     return nothing;
@@ -294,7 +129,7 @@ bool Within(int64_t offset, std::size_t length, std::size_t size) {
 SaveAsResult LevelDocument::SaveAs(const std::string& newPath, int testLevel) {
   SaveAsResult result;
   EndAllSteps();
-  if (!open) {
+  if (!IsOpen()) {
     result.outcome = SaveAsResult::Outcome::CannotRead;
     return result;
   }
@@ -317,10 +152,7 @@ SaveAsResult LevelDocument::SaveAs(const std::string& newPath, int testLevel) {
     }
   }
   EncodedLevels encoded;
-  bool fits = false;
-  WithRewrite([&](LevelSet& set) { fits = EncodeForSave(set, LevelDataLength(), &encoded); });
-  Changed();
-  if (!fits) {
+  if (!EncodeLevels(&encoded)) {
     result.outcome = SaveAsResult::Outcome::TooLarge;
     result.bits = encoded.bits;
     result.budget = encoded.budget;
@@ -343,8 +175,7 @@ SaveAsResult LevelDocument::SaveAs(const std::string& newPath, int testLevel) {
   image = bytes.size() <= kKeptImageLimit ? std::move(bytes) : std::vector<uint8_t>();
   stamp = Stamp();
   ownStamp = stamp;
-  history.MarkSaved();
-  Changed();
+  MarkSaved();
   return result;
 }
 
@@ -360,12 +191,12 @@ std::vector<ByteRange> LevelDocument::StampedRanges() const {
 
 FileStamp LevelDocument::Stamp() const { return StampFile(path, StampedRanges()); }
 
-bool LevelDocument::ChangedOnDisk() const { return open && Stamp() != stamp; }
+bool LevelDocument::ChangedOnDisk() const { return IsOpen() && Stamp() != stamp; }
 
-bool LevelDocument::ChangedSinceOwnAccess() const { return open && Stamp() != ownStamp; }
+bool LevelDocument::ChangedSinceOwnAccess() const { return IsOpen() && Stamp() != ownStamp; }
 
 void LevelDocument::AcceptDiskState() {
-  if (!open) return;
+  if (!IsOpen()) return;
   stamp = Stamp();
   problems.ReadStored(path, offsets);
 }
@@ -397,8 +228,4 @@ SaveOutcome LevelDocument::Write(Writing writing) {
     problems.ReadStored(path, offsets);
   }
   return result;
-}
-
-void LevelDocument::Changed() {
-  if (changed) changed();
 }
