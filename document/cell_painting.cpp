@@ -51,6 +51,13 @@ PaintPreview PreviewPaints(LevelEdits& document, int level, const CellPaints& pa
   return preview;
 }
 
+std::string ReplaceCountText(const ReplaceCount& count) {
+  std::string text = std::to_string(count.cells) + (count.cells == 1 ? " cell changes" : " cells change");
+  text += "; the levels then take " + GroupThousands(count.bits) + " of " + GroupThousands(count.budget) + " bits";
+  if (count.bits > count.budget) text += " (" + GroupThousands(count.bits - count.budget) + " over)";
+  return text;
+}
+
 ReplaceCount CountReplace(LevelEdits& document, int from, int to, int level, const CellRect* within) {
   ReplaceCount count;
   count.budget = BitBudget(document.LevelDataLength());

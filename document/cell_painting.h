@@ -32,6 +32,9 @@ struct ReplaceCount {
   int32_t bits = 0;    // the bits all levels would take afterwards
   int64_t budget = 0;  // the level data region's bits
 };
+// "12 cells change; the levels then take 32,720 of 44,048 bits", with " (96 over)" when they
+// would no longer fit: what Replace Kind tells before it is made.
+std::string ReplaceCountText(const ReplaceCount& count);
 ReplaceCount CountReplace(LevelEdits& document, int from, int to, int level, const CellRect* within = nullptr);
 // One step, "Replace Kind"; returns the cells changed.
 int ReplaceKind(LevelEdits& document, int from, int to, int level, const CellRect* within = nullptr);

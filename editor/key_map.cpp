@@ -15,6 +15,14 @@
 #include "editor/mirk_app.h"
 #include "editor/tool_box.h"
 #include "level/level_set.h"
+#include "tools/tool_keys.h"
+
+// The toolkit-free tools take the toolkit's key codes as they come.
+static_assert(kKeyEnter == WXK_RETURN && kKeyEscape == WXK_ESCAPE && kKeySpace == WXK_SPACE && kKeyDelete == WXK_DELETE &&
+                  kKeyEnd == WXK_END && kKeyHome == WXK_HOME && kKeyLeft == WXK_LEFT && kKeyUp == WXK_UP &&
+                  kKeyRight == WXK_RIGHT && kKeyDown == WXK_DOWN && kKeyPageUp == WXK_PAGEUP && kKeyPageDown == WXK_PAGEDOWN,
+              "tool key codes");
+static_assert(kModAlt == wxMOD_ALT && kModControl == wxMOD_CONTROL && kModShift == wxMOD_SHIFT, "tool key modifiers");
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "editor/cell_clipboard.h"
 #include "editor/cell_status.h"
 #include "editor/compare_view.h"
-#include "editor/floating_paste.h"
 #include "editor/key_map.h"
 #include "editor/level_operations.h"
 #include "editor/map_view.h"
@@ -35,6 +34,7 @@
 #include "editor/tool_box.h"
 #include "editor/view_options.h"
 #include "editor/warning_colour.h"
+#include "tools/floating_paste.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ void MirkFrame::BuildTools() {
   keyMap = std::make_unique<KeyMap>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
-  paste = std::make_unique<FloatingPaste>(*map, *toolBox);
+  paste = std::make_unique<FloatingPaste>(
+      *map, [this] { toolBox->Float(*paste); }, [this] { toolBox->StopFloating(); });
   map->SetSelectionListener([this] { UpdateClipboardItems(); });
 }
 

@@ -132,12 +132,8 @@ const CellRect* ReplaceKindDlg::ScopeRect() const {
 
 void ReplaceKindDlg::UpdateCount() {
   const ReplaceCount count = CountReplace(document, FromKind(), ToKind(), ScopeLevel(), ScopeRect());
-  wxString text = wxString::Format(count.cells == 1 ? "%d cell changes" : "%d cells change", count.cells);
-  text += wxString::Format("; the levels then take %s of %s bits", GroupThousands(count.bits),
-                           GroupThousands(count.budget));
   const bool fits = count.bits <= count.budget;
-  if (!fits) text += wxString::Format(" (%s over)", GroupThousands(count.bits - count.budget));
-  countText->SetLabel(text);
+  countText->SetLabel(wxString::FromUTF8(ReplaceCountText(count)));
   countText->SetForegroundColour(fits ? wxNullColour : WarningColour());
   countText->Refresh();
 }

@@ -9,6 +9,7 @@ set(MIRK_ROM_SOURCES
   rom_save.cpp
   rom_write.cpp
   save_encoding.cpp
+  save_messages.cpp
 )
 list(TRANSFORM MIRK_ROM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # Those of them that need the operating system (files, locks, signals): the WebAssembly build

@@ -1,7 +1,9 @@
 # The sources of mirk_tools, one list for its library and any other build that compiles them;
 # none of them needs the operating system, so the page's WebAssembly build can take them all.
 set(MIRK_TOOLS_SOURCES
+  edit_session.cpp
   fill_tool.cpp
+  floating_paste.cpp
   pencil_tool.cpp
   select_tool.cpp
   shape_tool.cpp

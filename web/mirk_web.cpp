@@ -9,7 +9,9 @@
 #include "compare/decoded_rom.h"
 #include "compare/diff_report.h"
 #include "compare/rom_diff.h"
+#include "document/cell_painting.h"
 #include "document/level_bit_counts.h"
+#include "document/level_edits.h"
 #include "level/level_file.h"
 #include "level/level_grid.h"
 #include "level/record_as_saved.h"
@@ -18,11 +20,20 @@
 #include "render/level_picture.h"
 #include "render/png_file.h"
 #include "render/tile_pixels.h"
+#include "rom/rom_save.h"
 #include "rom/save_encoding.h"
+#include "tools/edit_session.h"
+#include "tools/tool_table.h"
 
+// A ROM open in the page: the file's image as last saved with its decoded levels (`rom`), the
+// image as opened (patches are made against it), and the levels as edited with the view's tools.
 struct MirkWebRom {
   DecodedRom rom;
-  LevelBitCounts bitCounts;
+  PatchBytes opened;
+  LevelEdits edits;
+  EditSession session{edits};
+  std::vector<uint8_t> sheet;  // the blocks' pixels, and the sprites faded over each tile kind
+  std::vector<uint8_t> faded;
 };
 
 namespace {
@@ -80,18 +91,16 @@ bool OffsetsFromText(const std::string& text, RomOffsets* offsets, std::string* 
   return true;
 }
 
-// Each cell of a level as its block, or faded over the tile the next save leaves under it.
-void LevelRgba(const DecodedRom& rom, int level, bool hiddenTiles, uint8_t* rgba) {
-  std::vector<uint8_t> sheet(kSheetPixelBytes), faded(kFadedPixelBytes);
-  DecodeSheetPixels(rom.regions.chr, rom.regions.palette, sheet.data());
-  DecodeFadedSpritePixels(rom.regions.chr, rom.regions.palette, faded.data());
-  const LevelGrid shown = ShownGrid(rom.levels, level);
-  const LevelRecord saved = RecordAsSaved(rom.levels.Level(level));
+// Each cell of `shown` as its block, or faded over the tile the next save leaves under it in
+// `record`.
+void LevelRgba(const MirkWebRom& rom, const LevelGrid& shown, const LevelRecord& record, bool hiddenTiles,
+               uint8_t* rgba) {
+  const LevelRecord saved = hiddenTiles ? RecordAsSaved(record) : record;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
       const int kind = shown[y][x];
       const bool fade = hiddenTiles && kind >= kKindGroupSprite;
-      const uint8_t* source = fade ? faded.data() : sheet.data();
+      const uint8_t* source = fade ? rom.faded.data() : rom.sheet.data();
       const int sourceWidth = fade ? kFadedWidth : kSheetWidth;
       const int block = fade ? (kind - kKindGroupSprite) * kTileKinds + (saved.cells[y][x] & (kTileKinds - 1)) : kind;
       for (int row = 0; row < kBlockSize; ++row) {
@@ -106,6 +115,37 @@ void LevelRgba(const DecodedRom& rom, int level, bool hiddenTiles, uint8_t* rgba
       }
     }
   }
+}
+
+// The ROM's image with the levels as edited written into the level data region, as a save
+// leaves it; false with the editor's message when they do not fit or the region lies beyond
+// the image's end.
+bool ImageWithLevels(MirkWebRom& rom, PatchBytes* image, std::string* error) {
+  EncodedLevels encoded;
+  if (!rom.edits.EncodeLevels(&encoded)) {
+    SaveOutcome outcome;
+    outcome.status = SaveStatus::TooLarge;
+    outcome.bits = encoded.bits;
+    outcome.budget = encoded.budget;
+    *error = DescribeSave(outcome).dialog;
+    return false;
+  }
+  const int64_t start = rom.rom.offsets.LevStrt;
+  *image = rom.rom.image;
+  if (start < 0 || static_cast<uint64_t>(start) + encoded.bytes.size() > image->size()) {
+    SaveOutcome outcome;
+    outcome.status = SaveStatus::BeyondEnd;
+    outcome.part = kLevelDataPart;
+    *error = DescribeSave(outcome).dialog;
+    return false;
+  }
+  std::copy(encoded.bytes.begin(), encoded.bytes.end(), image->begin() + static_cast<std::ptrdiff_t>(start));
+  return true;
+}
+
+EditSession::Scope ScopeOf(int scope) {
+  return scope == 0 ? EditSession::Scope::Selection : scope == 2 ? EditSession::Scope::AllLevels
+                                                                   : EditSession::Scope::ShownLevel;
 }
 
 void SetRgbaResult(const IndexedImage& image) {
@@ -181,6 +221,12 @@ MirkWebRom* mirk_open(const uint8_t* image, size_t size, int preset, const char*
     Refuse(error);
     return nullptr;
   }
+  rom->opened = rom->rom.image;
+  rom->edits.Load(rom->rom.levels, rom->rom.regions.levelDataLength);
+  rom->sheet.resize(kSheetPixelBytes);
+  rom->faded.resize(kFadedPixelBytes);
+  DecodeSheetPixels(rom->rom.regions.chr, rom->rom.regions.palette, rom->sheet.data());
+  DecodeFadedSpritePixels(rom->rom.regions.chr, rom->rom.regions.palette, rom->faded.data());
   return rom;
 }
 
@@ -188,17 +234,13 @@ void mirk_close(MirkWebRom* rom) { delete rom; }
 
 void mirk_offsets(const MirkWebRom* rom, int32_t* offsets) { OffsetsToArray(rom->rom.offsets, offsets); }
 
-int32_t mirk_level_bits(MirkWebRom* rom, int level) {
-  return ValidLevel(level) ? rom->bitCounts.Level(rom->rom.levels, level) : 0;
-}
-double mirk_total_bits(MirkWebRom* rom) { return static_cast<double>(rom->bitCounts.Total(rom->rom.levels)); }
+int32_t mirk_level_bits(MirkWebRom* rom, int level) { return ValidLevel(level) ? rom->edits.LevelBits(level) : 0; }
+double mirk_total_bits(MirkWebRom* rom) { return static_cast<double>(rom->edits.Budget(0).total); }
 double mirk_budget_bits(const MirkWebRom* rom) { return static_cast<double>(BitBudget(rom->rom.regions.levelDataLength)); }
 
 void mirk_budget_text(MirkWebRom* rom, int level) {
-  BudgetFigures figures;
-  figures.total = rom->bitCounts.Total(rom->rom.levels);
-  figures.budget = BitBudget(rom->rom.regions.levelDataLength);
-  figures.level = ValidLevel(level) ? rom->bitCounts.Level(rom->rom.levels, level) : 0;
+  BudgetFigures figures = rom->edits.Budget(ValidLevel(level) ? level : 0);
+  if (!ValidLevel(level)) figures.level = 0;
   SetResult(BudgetLineText(figures));
 }
 
@@ -206,17 +248,20 @@ void mirk_level_pixels(const MirkWebRom* rom, int level, int hiddenTiles) {
   result.bytes.assign(std::size_t{kLevelWidth} * kLevelHeight * 4, 0);
   result.width = kLevelWidth;
   result.height = kLevelHeight;
-  if (ValidLevel(level)) LevelRgba(rom->rom, level, hiddenTiles != 0, result.bytes.data());
+  if (!ValidLevel(level)) return;
+  // The level shown by the tools, with what floats over it.
+  const LevelGrid shown = level == rom->session.Level() ? rom->session.ShownKinds() : ShownGrid(rom->edits.Levels(), level);
+  LevelRgba(*rom, shown, rom->edits.Levels().Level(level), hiddenTiles != 0, result.bytes.data());
 }
 
 void mirk_overview_pixels(const MirkWebRom* rom, int columns) {
   columns = std::clamp(columns, 1, kLevelCount);
-  SetRgbaResult(OverviewImage(rom->rom.levels, ThumbnailSheet(SheetImage(rom->rom.regions)), columns));
+  SetRgbaResult(OverviewImage(rom->edits.Levels(), ThumbnailSheet(SheetImage(rom->rom.regions)), columns));
 }
 
 int mirk_level_png(const MirkWebRom* rom, int level, int scale) {
   if (!ValidLevel(level) || scale < 1 || scale > kMaxPngScale) return Refuse("no such level or scale");
-  const IndexedImage image = LevelImage(rom->rom.levels, level, SheetImage(rom->rom.regions));
+  const IndexedImage image = LevelImage(rom->edits.Levels(), level, SheetImage(rom->rom.regions));
   const std::vector<uint8_t> png = EncodePng(scale > 1 ? ScaleImage(image, scale) : image);
   SetResult(png.data(), png.size());
   return 1;
@@ -224,12 +269,12 @@ int mirk_level_png(const MirkWebRom* rom, int level, int scale) {
 
 void mirk_level_file(const MirkWebRom* rom, int level) {
   uint8_t bytes[kLevelFileSize] = {};
-  if (ValidLevel(level)) ExportLevelRecord(rom->rom.levels.Level(level), bytes);
+  if (ValidLevel(level)) ExportLevelRecord(rom->edits.Levels().Level(level), bytes);
   SetResult(bytes, sizeof bytes);
 }
 
 void mirk_level_text(const MirkWebRom* rom, int level) {
-  SetResult(ValidLevel(level) ? LevelText(rom->rom.levels, level) : std::string());
+  SetResult(ValidLevel(level) ? LevelText(rom->edits.Levels(), level) : std::string());
 }
 
 int mirk_patch_apply(const MirkWebRom* rom, const uint8_t* patch, size_t size) {
@@ -260,6 +305,139 @@ void mirk_diff_json(const MirkWebRom* before, const MirkWebRom* after) {
 
 void mirk_diff_text(const MirkWebRom* before, const MirkWebRom* after) {
   SetResult(DiffText(DiffRoms(before->rom, after->rom)));
+}
+
+int mirk_tool_count(void) { return static_cast<int>(ToolSpecs().size()); }
+
+int mirk_tool_key(int index) {
+  if (index < 0 || index >= mirk_tool_count()) return 0;
+  const ToolSpec& tool = ToolSpecs()[static_cast<std::size_t>(index)];
+  SetResult(tool.name);
+  return tool.key;
+}
+
+void mirk_tool_icon(int index) {
+  SetResult(index >= 0 && index < mirk_tool_count() ? ToolSpecs()[static_cast<std::size_t>(index)].iconSvg : "");
+}
+
+void mirk_edit_show_level(MirkWebRom* rom, int level) { rom->session.ShowLevel(level); }
+void mirk_edit_set_kind(MirkWebRom* rom, int kind) { rom->session.SetKind(kind); }
+void mirk_edit_choose_tool(MirkWebRom* rom, int index) {
+  if (index >= 0) rom->session.ChooseTool(static_cast<std::size_t>(index));
+}
+
+void mirk_edit_pointer(MirkWebRom* rom, int event, int x, int y, int shift) {
+  const CellPoint cell{x, y};
+  EditSession& session = rom->session;
+  switch (event) {
+    case 0: session.PointerDown(cell, shift != 0); break;
+    case 1: session.PointerMove(cell, shift != 0); break;
+    case 2: session.PointerUp(cell, shift != 0); break;
+    case 3: session.PointerLeave(); break;
+    case 4: session.RightDown(cell); break;
+    default: break;
+  }
+}
+
+int mirk_edit_key(MirkWebRom* rom, int keyCode, int modifiers) { return rom->session.Key(keyCode, modifiers) ? 1 : 0; }
+
+void mirk_edit_state(MirkWebRom* rom, int32_t* state) {
+  EditSession& session = rom->session;
+  const CellRect& selection = session.Selection();
+  const CellRect& outline = session.PreviewOutline();
+  const PaintPreview* preview = session.Preview();
+  const int32_t values[] = {session.Level(), session.Kind(), static_cast<int32_t>(session.CurrentTool()),
+                            session.Floating(), session.Dragging(),
+                            selection.x, selection.y, selection.width, selection.height,
+                            outline.x, outline.y, outline.width, outline.height,
+                            session.Cursor().x, session.Cursor().y, session.CursorShown(),
+                            rom->edits.IsModified(), rom->edits.CanUndo(), rom->edits.CanRedo(), session.Fits(),
+                            preview != nullptr, preview != nullptr ? preview->bitChange : 0};
+  static_assert(sizeof values / sizeof values[0] == 22, "the state's fields");
+  std::copy(std::begin(values), std::end(values), state);
+}
+
+void mirk_edit_budget_text(MirkWebRom* rom) { SetResult(rom->session.BudgetText()); }
+void mirk_edit_news(MirkWebRom* rom) { SetResult(rom->session.TakeNews()); }
+void mirk_edit_step_names(MirkWebRom* rom) { SetResult(rom->edits.UndoName() + "\n" + rom->edits.RedoName()); }
+int mirk_edit_undo(MirkWebRom* rom) { return rom->session.Undo() ? 1 : 0; }
+int mirk_edit_redo(MirkWebRom* rom) { return rom->session.Redo() ? 1 : 0; }
+
+int mirk_edit_copy(MirkWebRom* rom, int cut) {
+  const std::string text = cut != 0 ? rom->session.Cut() : rom->session.CopyText();
+  SetResult(text);
+  return text.empty() ? 0 : 1;
+}
+
+int mirk_edit_paste(MirkWebRom* rom, const char* text, size_t size) {
+  const std::string fault = rom->session.Paste(std::string(text, size));
+  if (fault.empty()) return 1;
+  return Refuse("The clipboard holds no block of cells to paste: rows of digits 0 to 9, all of one length, at most " +
+                std::to_string(kColumns) + " by " + std::to_string(kRows) + ".\n\n" + fault);
+}
+
+void mirk_edit_select_all(MirkWebRom* rom) { rom->session.SelectAll(); }
+
+int mirk_edit_replace_count(MirkWebRom* rom, int from, int to, int scope) {
+  const ReplaceCount count = rom->session.CountReplace(from, to, ScopeOf(scope));
+  SetResult(ReplaceCountText(count));
+  return count.cells;
+}
+
+int mirk_edit_replace(MirkWebRom* rom, int from, int to, int scope) {
+  if (from < 0 || from >= kCellKinds || to < 0 || to >= kCellKinds) return 0;
+  return rom->session.ReplaceKind(from, to, ScopeOf(scope));
+}
+
+int mirk_edit_level_op(MirkWebRom* rom, int kind, int from, int to) {
+  static constexpr LevelOpKind kKinds[] = {LevelOpKind::Copy, LevelOpKind::Swap, LevelOpKind::Move, LevelOpKind::Clear};
+  if (kind < 0 || kind > 3) return -1;
+  return rom->session.ApplyLevelOp(kKinds[kind], from, to);
+}
+
+void mirk_edit_import_file(MirkWebRom* rom, int level, const uint8_t* bytes, size_t size) {
+  rom->session.ClearPreview();
+  rom->edits.ImportLevel(level, bytes, size);
+  rom->session.ShowLevel(level);
+}
+
+int mirk_edit_import_text(MirkWebRom* rom, int level, const char* text, size_t size) {
+  if (!ValidLevel(level)) return Refuse("no such level");
+  LevelGrid grid{};
+  const std::string fault = ParseLevelText(std::string(text, size), &grid);
+  if (!fault.empty()) return Refuse(fault);
+  LevelRecord record = rom->edits.Levels().Level(level);
+  const std::string refusal = LevelFromGrid(grid, &record);
+  if (!refusal.empty()) return Refuse(refusal);
+  rom->session.ClearPreview();
+  rom->edits.BeginStep("Import Level");
+  rom->edits.SetLevelRecord(level, record);
+  rom->edits.EndStep();
+  rom->session.ShowLevel(level);
+  return 1;
+}
+
+int mirk_edit_save(MirkWebRom* rom) {
+  PatchBytes image;
+  std::string error;
+  if (!ImageWithLevels(*rom, &image, &error)) return Refuse(error);
+  std::string ignored;
+  DecodedRom saved;
+  // What the file now holds, as a load reads it: the comparisons and patches start from here.
+  if (DecodeRomImage(image, rom->rom.offsets, &saved, &ignored)) rom->rom = std::move(saved);
+  rom->edits.MarkSaved();
+  SetResult(image.data(), image.size());
+  return 1;
+}
+
+int mirk_edit_patch(MirkWebRom* rom, int format) {
+  PatchBytes image, patch;
+  std::string error;
+  if (!ImageWithLevels(*rom, &image, &error)) return Refuse(error);
+  const PatchFormat chosen = format == 1 ? PatchFormat::Bps : PatchFormat::Ips;
+  if (CreatePatch(chosen, rom->opened, image, &patch, &error) != PatchStatus::Ok) return Refuse(error);
+  SetResult(patch.data(), patch.size());
+  return 1;
 }
 
 }  // extern "C"

@@ -78,6 +78,66 @@ MIRK_WEB_API int mirk_patch_create(const MirkWebRom* original, const MirkWebRom*
 MIRK_WEB_API void mirk_diff_json(const MirkWebRom* before, const MirkWebRom* after);
 MIRK_WEB_API void mirk_diff_text(const MirkWebRom* before, const MirkWebRom* after);
 
+// --- Editing: the editor's tools on the open ROM's levels ---
+// Everything above that draws or writes a level (pixels, bits, files, texts, the overview) shows
+// the levels as edited; the image and the comparisons stay those of the file as last saved.
+
+// The tools, in the order of the editor's Tools menu: their number, and of tool `index` its key
+// (an upper-case letter; its name in the result buffer) and its icon (SVG text in the result).
+MIRK_WEB_API int mirk_tool_count(void);
+MIRK_WEB_API int mirk_tool_key(int index);
+MIRK_WEB_API void mirk_tool_icon(int index);
+
+MIRK_WEB_API void mirk_edit_show_level(MirkWebRom* rom, int level);
+MIRK_WEB_API void mirk_edit_set_kind(MirkWebRom* rom, int kind);
+MIRK_WEB_API void mirk_edit_choose_tool(MirkWebRom* rom, int index);
+// A pointer event on the level view, in cells (cells beyond the level come too while the button
+// is held): 0 the left button went down, 1 the pointer moved, 2 the button went up, 3 the pointer
+// left the view, 4 the right button went down (it picks the cell's kind).
+MIRK_WEB_API void mirk_edit_pointer(MirkWebRom* rom, int event, int x, int y, int shift);
+// A key as the editor's key map takes it (tools/tool_keys.h: letters and digits by their ASCII
+// codes); 1 when it was taken.
+MIRK_WEB_API int mirk_edit_key(MirkWebRom* rom, int keyCode, int modifiers);
+
+// The view's state in state[22]: the level shown, the kind, the tool, a paste floating, a drag
+// under way; the selection (x, y, width, height), the frame of what floats (x, y, width, height),
+// the cursor (x, y) and whether it shows; unsaved changes, undo and redo possible, whether the
+// levels fit (with what floats landed), a preview shown and its change in bits.
+MIRK_WEB_API void mirk_edit_state(MirkWebRom* rom, int32_t* state);
+// The budget line of the level shown, with what floats ("… · +37 bits"), in the result buffer.
+MIRK_WEB_API void mirk_edit_budget_text(MirkWebRom* rom);
+// What the user is to be told once (an eighth group sprite gave way), or nothing, in the result.
+MIRK_WEB_API void mirk_edit_news(MirkWebRom* rom);
+// The names of the steps Undo and Redo would take, two lines, in the result buffer.
+MIRK_WEB_API void mirk_edit_step_names(MirkWebRom* rom);
+MIRK_WEB_API int mirk_edit_undo(MirkWebRom* rom);
+MIRK_WEB_API int mirk_edit_redo(MirkWebRom* rom);
+
+// The selection as text in mirk dump's form in the result buffer (cut: and filled with kind 0,
+// one step); 0 when nothing is selected.
+MIRK_WEB_API int mirk_edit_copy(MirkWebRom* rom, int cut);
+// Floats the block of the text over the level; 0 with the reason when the text is no block.
+MIRK_WEB_API int mirk_edit_paste(MirkWebRom* rom, const char* text, size_t size);
+MIRK_WEB_API void mirk_edit_select_all(MirkWebRom* rom);
+// Replace Kind in scope 0 the selection, 1 the level shown, 2 all levels: what it would change,
+// as text in the result buffer (it returns the cells), and the replace itself (the cells changed).
+MIRK_WEB_API int mirk_edit_replace_count(MirkWebRom* rom, int from, int to, int scope);
+MIRK_WEB_API int mirk_edit_replace(MirkWebRom* rom, int from, int to, int scope);
+// A level operation: 0 copy, 1 swap, 2 move, 3 clear (levels from 0); the level now holding
+// what `from` held, -1 when refused.
+MIRK_WEB_API int mirk_edit_level_op(MirkWebRom* rom, int kind, int from, int to);
+// Level `level` from a level file's bytes (as Import Level) or from text in mirk dump's form; 0
+// with the reason when the text is no level.
+MIRK_WEB_API void mirk_edit_import_file(MirkWebRom* rom, int level, const uint8_t* bytes, size_t size);
+MIRK_WEB_API int mirk_edit_import_text(MirkWebRom* rom, int level, const char* text, size_t size);
+
+// Save: the whole ROM with the levels as the editor saves them, in the result buffer; the ROM
+// then counts as saved. 0 with the editor's message when they do not fit the region.
+MIRK_WEB_API int mirk_edit_save(MirkWebRom* rom);
+// The patch (0 IPS, 1 BPS) from the image as opened to the image with the levels as edited; 0
+// with the reason when there is none.
+MIRK_WEB_API int mirk_edit_patch(MirkWebRom* rom, int format);
+
 #ifdef __cplusplus
 }
 #endif

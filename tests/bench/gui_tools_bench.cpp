@@ -11,7 +11,6 @@
 #include <wx/init.h>
 
 #include "editor/config_file.h"
-#include "editor/floating_paste.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/mirk_app.h"
@@ -19,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/level_sets.h"
 #include "tests/support/rom_image.h"
+#include "tools/floating_paste.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MirkApp);
 

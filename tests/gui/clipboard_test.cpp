@@ -11,13 +11,13 @@
 #include <wx/uiaction.h>
 
 #include "editor/cell_clipboard.h"
-#include "editor/floating_paste.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/tool_box.h"
 #include "gui_support.h"
 #include "level/level_grid.h"
 #include "saving_support.h"
+#include "tools/floating_paste.h"
 
 namespace {
 

@@ -6,6 +6,27 @@ const kNotSupported = 52;  // WASI's ENOSYS
 
 export const kLevelCount = 50;
 
+// The fields of mirk_edit_state, in its order.
+const kStateFields = ["level", "kind", "tool", "floating", "dragging", "selectionX", "selectionY", "selectionWidth",
+  "selectionHeight", "outlineX", "outlineY", "outlineWidth", "outlineHeight", "cursorX", "cursorY", "cursorShown",
+  "modified", "canUndo", "canRedo", "fits", "previewShown", "bitChange"];
+// Pointer events as mirk_edit_pointer takes them.
+const kPointerEvents = { down: 0, move: 1, up: 2, leave: 3, right: 4 };
+// Key names of the browser as the core takes them (tools/tool_keys.h); letters and digits are
+// their upper-case ASCII codes.
+const kKeyCodes = { Enter: 13, Escape: 27, " ": 32, Delete: 127, End: 312, Home: 313, ArrowLeft: 314, ArrowUp: 315,
+  ArrowRight: 316, ArrowDown: 317, PageUp: 366, PageDown: 367 };
+
+// The core's code for a KeyboardEvent's key, or 0 for a key it does not take.
+export function keyCodeOf(key) {
+  if (key in kKeyCodes) return kKeyCodes[key];
+  return /^[a-z0-9]$/i.test(key) ? key.toUpperCase().charCodeAt(0) : 0;
+}
+// Its modifiers: Alt 1, Ctrl (or Cmd) 2, Shift 4.
+export function modifiersOf(event) {
+  return (event.altKey ? 1 : 0) | (event.ctrlKey || event.metaKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
+}
+
 // Why the core refused: the reason in mirk's words.
 export class CoreError extends Error {}
 
@@ -52,6 +73,23 @@ class Core {
     }
   }
 
+  // The editor's tools in the order of its Tools menu: { name, key, icon (SVG text) }.
+  tools() {
+    const tools = [];
+    for (let index = 0; index < this.x.mirk_tool_count(); ++index) {
+      const key = String.fromCharCode(this.x.mirk_tool_key(index));
+      const name = this.resultText();
+      this.x.mirk_tool_icon(index);
+      tools.push({ name, key, icon: this.resultText() });
+    }
+    return tools;
+  }
+
+  withText(text, call) {
+    const bytes = new TextEncoder().encode(text);
+    return this.withBytes([bytes], (pointer) => call(pointer, bytes.length));
+  }
+
   // 0 "Original", 1 "Expanded", -1 for a file of neither layout.
   layoutOf(image) {
     return this.withBytes([image], (pointer) => this.x.mirk_layout_of(pointer, image.length));
@@ -75,6 +113,9 @@ class Core {
     return new Rom(this, handle);
   }
 }
+
+const kScopes = { selection: 0, level: 1, all: 2 };
+const kLevelOps = { copy: 0, swap: 1, move: 2, clear: 3 };
 
 class Rom {
   constructor(core, handle) {
@@ -141,6 +182,96 @@ class Rom {
     if (!this.core.x.mirk_patch_create(this.handle, modified.handle, format === "bps" ? 1 : 0)) {
       throw new CoreError(this.core.resultText());
     }
+    return this.core.resultBytes();
+  }
+
+  // --- Editing, with the editor's tools ---
+  showLevel(level) {
+    this.core.x.mirk_edit_show_level(this.handle, level);
+  }
+  setKind(kind) {
+    this.core.x.mirk_edit_set_kind(this.handle, kind);
+  }
+  chooseTool(index) {
+    this.core.x.mirk_edit_choose_tool(this.handle, index);
+  }
+  // event: "down", "move", "up", "leave" or "right", at cell (x, y).
+  pointer(event, x, y, shift = false) {
+    this.core.x.mirk_edit_pointer(this.handle, kPointerEvents[event], x, y, shift ? 1 : 0);
+  }
+  // A key as keyCodeOf and modifiersOf give it; true when the editor's key map took it.
+  key(code, modifiers = 0) {
+    return code !== 0 && this.core.x.mirk_edit_key(this.handle, code, modifiers) === 1;
+  }
+  state() {
+    return this.core.withBytes([new Uint8Array(4 * kStateFields.length)], (pointer) => {
+      this.core.x.mirk_edit_state(this.handle, pointer);
+      const values = new Int32Array(this.core.x.memory.buffer, pointer, kStateFields.length);
+      return Object.fromEntries(kStateFields.map((name, index) => [name, values[index]]));
+    });
+  }
+  editBudgetText() {
+    this.core.x.mirk_edit_budget_text(this.handle);
+    return this.core.resultText();
+  }
+  // What to tell the user once, or "".
+  news() {
+    this.core.x.mirk_edit_news(this.handle);
+    return this.core.resultText();
+  }
+  // The steps Undo and Redo would take: { undo, redo }, "" when none.
+  stepNames() {
+    this.core.x.mirk_edit_step_names(this.handle);
+    const [undo, redo] = this.core.resultText().split("\n");
+    return { undo, redo };
+  }
+  undo() {
+    return this.core.x.mirk_edit_undo(this.handle) === 1;
+  }
+  redo() {
+    return this.core.x.mirk_edit_redo(this.handle) === 1;
+  }
+  // The selection as mirk dump's text ("" when nothing is selected); cut also clears it.
+  copy(cut = false) {
+    return this.core.x.mirk_edit_copy(this.handle, cut ? 1 : 0) ? this.core.resultText() : "";
+  }
+  // Floats the block of the text; CoreError with why when it is none.
+  paste(text) {
+    if (!this.core.withText(text, (pointer, size) => this.core.x.mirk_edit_paste(this.handle, pointer, size))) {
+      throw new CoreError(this.core.resultText());
+    }
+  }
+  selectAll() {
+    this.core.x.mirk_edit_select_all(this.handle);
+  }
+  // Replace Kind in scope "selection", "level" or "all": what it would do, and doing it.
+  replaceCount(from, to, scope) {
+    const cells = this.core.x.mirk_edit_replace_count(this.handle, from, to, kScopes[scope]);
+    return { cells, text: this.core.resultText() };
+  }
+  replace(from, to, scope) {
+    return this.core.x.mirk_edit_replace(this.handle, from, to, kScopes[scope]);
+  }
+  // "copy", "swap", "move" or "clear": the level now holding what `from` held, -1 if refused.
+  levelOp(kind, from, to = from) {
+    return this.core.x.mirk_edit_level_op(this.handle, kLevelOps[kind], from, to);
+  }
+  importLevelFile(level, bytes) {
+    this.core.withBytes([bytes], (pointer) => this.core.x.mirk_edit_import_file(this.handle, level, pointer, bytes.length));
+  }
+  importLevelText(level, text) {
+    if (!this.core.withText(text, (pointer, size) => this.core.x.mirk_edit_import_text(this.handle, level, pointer, size))) {
+      throw new CoreError(this.core.resultText());
+    }
+  }
+  // The ROM as the editor saves it; CoreError with the editor's message when the levels do not fit.
+  save() {
+    if (!this.core.x.mirk_edit_save(this.handle)) throw new CoreError(this.core.resultText());
+    return this.core.resultBytes();
+  }
+  // The patch ("ips" or "bps") of the edits against the ROM as it was opened.
+  editsPatch(format) {
+    if (!this.core.x.mirk_edit_patch(this.handle, format === "bps" ? 1 : 0)) throw new CoreError(this.core.resultText());
     return this.core.resultBytes();
   }
 }

@@ -1,32 +1,32 @@
-#include "editor/floating_paste.h"
+#include "tools/floating_paste.h"
 
-#include "editor/map_view.h"
-#include "editor/tool_box.h"
+#include <utility>
 
-FloatingPaste::FloatingPaste(MirkMap& map_, ToolBox& tools_) : map(map_), tools(tools_) {}
+FloatingPaste::FloatingPaste(ToolContext& context_, std::function<void()> standIn_, std::function<void()> giveBack_)
+    : context(context_), standIn(std::move(standIn_)), giveBack(std::move(giveBack_)) {}
 
 void FloatingPaste::Start(const CellBlock& newBlock) {
   if (newBlock.Empty()) return;
   block = newBlock;
-  if (!floating) tools.Float(*this);  // cancels what the chosen tool had under way
+  if (!floating) standIn();  // cancels what the chosen tool had under way
   floating = true;
-  const CellPoint pointer = map.PointerCell();
-  ShowAt(pointer.x >= 0 && pointer.y >= 0 ? pointer : map.Cursor());
+  const CellPoint pointer = context.PointerCell();
+  ShowAt(pointer.x >= 0 && pointer.y >= 0 ? pointer : context.Cursor());
 }
 
 void FloatingPaste::ShowAt(CellPoint cell) {
   at = cell;
   const CellPaints paints = PastePaints(block, cell);
   if (paints.empty()) {
-    map.ClearPreview();
+    context.ClearPreview();
   } else {
-    map.ShowPreview(paints, CellRect{cell.x, cell.y, block.width, block.height});
+    context.ShowPreview(paints, CellRect{cell.x, cell.y, block.width, block.height});
   }
 }
 
 void FloatingPaste::Press(CellPoint cell, const ToolInput&) {
   if (!floating) return;
-  map.Apply(PastePaints(block, cell), "Paste");
+  context.Apply(PastePaints(block, cell), "Paste");
   Finish();
 }
 
@@ -38,12 +38,12 @@ void FloatingPaste::Release(CellPoint, const ToolInput&) {}
 
 void FloatingPaste::Cancel() {
   if (!floating) return;
-  map.ClearPreview();
+  context.ClearPreview();
   Finish();
 }
 
 void FloatingPaste::Leave() {
-  if (floating) map.ClearPreview();
+  if (floating) context.ClearPreview();
 }
 
 bool FloatingPaste::Key(int keyCode, int modifiers) {
@@ -55,11 +55,11 @@ bool FloatingPaste::Key(int keyCode, int modifiers) {
   } else {
     return false;
   }
-  if (map.Preview() != nullptr) ShowAt(at);  // else it shows flipped when the pointer comes back
+  if (context.PreviewShown()) ShowAt(at);  // else it shows flipped when the pointer comes back
   return true;
 }
 
 void FloatingPaste::Finish() {
   floating = false;
-  tools.StopFloating();
+  giveBack();
 }
