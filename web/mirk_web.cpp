@@ -320,6 +320,16 @@ void mirk_tool_icon(int index) {
   SetResult(index >= 0 && index < mirk_tool_count() ? ToolSpecs()[static_cast<std::size_t>(index)].iconSvg : "");
 }
 
+void mirk_kind_pixels(const MirkWebRom* rom) {
+  result.bytes.resize(rom->sheet.size() / 3 * 4);
+  for (std::size_t from = 0, to = 0; from < rom->sheet.size(); from += 3, to += 4) {
+    std::memcpy(&result.bytes[to], &rom->sheet[from], 3);
+    result.bytes[to + 3] = 0xFF;
+  }
+  result.width = kSheetWidth;
+  result.height = kSheetHeight;
+}
+
 void mirk_edit_show_level(MirkWebRom* rom, int level) { rom->session.ShowLevel(level); }
 void mirk_edit_set_kind(MirkWebRom* rom, int kind) { rom->session.SetKind(kind); }
 void mirk_edit_choose_tool(MirkWebRom* rom, int index) {

@@ -88,6 +88,9 @@ MIRK_WEB_API int mirk_tool_count(void);
 MIRK_WEB_API int mirk_tool_key(int index);
 MIRK_WEB_API void mirk_tool_icon(int index);
 
+// The ten cell kinds' blocks side by side, 160 x 16 RGBA pixels: the kind picker's.
+MIRK_WEB_API void mirk_kind_pixels(const MirkWebRom* rom);
+
 MIRK_WEB_API void mirk_edit_show_level(MirkWebRom* rom, int level);
 MIRK_WEB_API void mirk_edit_set_kind(MirkWebRom* rom, int kind);
 MIRK_WEB_API void mirk_edit_choose_tool(MirkWebRom* rom, int index);

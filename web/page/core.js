@@ -185,6 +185,12 @@ class Rom {
     return this.core.resultBytes();
   }
 
+  // The ten kinds' blocks side by side (160 x 16), as the kind picker shows them.
+  kindPixels() {
+    this.core.x.mirk_kind_pixels(this.handle);
+    return this.core.resultPixels();
+  }
+
   // --- Editing, with the editor's tools ---
   showLevel(level) {
     this.core.x.mirk_edit_show_level(this.handle, level);
