@@ -221,11 +221,13 @@ class RomOnDiskTest : public EditorTest {
     WriteKnownRom(2, "game.nes", other.get());  // the other program's levels, same size
   }
 
-  // The main window becomes active, as when the user comes back from the other program.
+  // The main window becomes active, as when the user comes back from the other program. The
+  // check it schedules runs here, however late the toolkit's loop would get to it.
   static void Activate() {
     wxActivateEvent event(wxEVT_ACTIVATE, true, Frame().GetId());
     event.SetEventObject(&Frame());
     Frame().GetEventHandler()->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
     PumpEvents();
   }
 
