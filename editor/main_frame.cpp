@@ -10,7 +10,6 @@
 #include <wx/statline.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
-#include <wx/toolbar.h>
 
 #include "document/level_document.h"
 #include "document/status_texts.h"
@@ -32,6 +31,7 @@
 #include "editor/tile_views.h"
 #include "editor/tiled_exchange.h"
 #include "editor/tool_box.h"
+#include "editor/tool_buttons.h"
 #include "editor/view_options.h"
 #include "editor/warning_colour.h"
 #include "tools/floating_paste.h"
@@ -145,9 +145,11 @@ void MirkFrame::BuildControls() {
 void MirkFrame::BuildTools() {
   toolBox = std::make_unique<ToolBox>(*this, *map);
   menus->Bar().Insert(3, toolBox->BuildMenu(), "&Tools");  // after View
-  wxToolBar* toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);  // above the level
-  toolBox->AddTools(*toolBar);
-  toolBar->Realize();
+  toolRow = toolBox->BuildButtons(*panel);  // above the level
+  // The tool buttons follow the map view in tab order, and the keys start with the view (else
+  // the toolkit gives them to the top left button before the tab order is set).
+  toolBox->Buttons()->FollowInTabOrder(*map);
+  map->SetFocus();
   keyMap = std::make_unique<KeyMap>(*this, *map, *toolBox);
   map->SetPreviewListener([this] { ShowBudget(); });
   map->SetStatusListener([this](const std::string& text) { ShowStatus(wxString::FromUTF8(text)); });
@@ -183,6 +185,7 @@ void MirkFrame::LayOut() {
   fileRow->Add(nameColumn, 1, wxEXPAND | wxLEFT, 8);
 
   panelSizer = new wxBoxSizer(wxVERTICAL);
+  panelSizer->Add(toolRow, 0, wxLEFT | wxRIGHT | wxTOP, 3);
   panelSizer->Add(mapRow, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxLEFT | wxRIGHT, 8);
   panelSizer->Add(budgetText, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);  // the window's only extra height
   panelSizer->Add(upperLine, 0, wxEXPAND | wxALL, 8);

@@ -90,7 +90,7 @@ class MirkFrame : public wxFrame {
   void BuildMenus();
   // The panel and its controls, created in keyboard tab order, and the budget line.
   void BuildControls();
-  // The map view's tools: the Tools menu, the tool bar, their keys and the floating paste.
+  // The map view's tools: the Tools menu, the tool buttons, their keys and the floating paste.
   void BuildTools();
   void LayOut();
   // No ROM yet: the level controls and what needs a ROM disabled, the icon, dropped files.
@@ -165,8 +165,9 @@ class MirkFrame : public wxFrame {
   MirkTileset* tileset;
   wxPanel* panel;
   wxBoxSizer* panelSizer;
+  wxSizer* toolRow = nullptr;  // the tool buttons above the level, laid out by LayOut
   MirkOverview* overview = nullptr;  // made by the first View > All Levels; a child window
-  std::unique_ptr<ToolBox> toolBox;    // the map view's tools, the Tools menu and the tool bar
+  std::unique_ptr<ToolBox> toolBox;    // the map view's tools, the Tools menu and the tool buttons
   std::unique_ptr<KeyMap> keyMap;  // who gets each key
   std::unique_ptr<FloatingPaste> paste;  // Edit > Paste's block while it floats over the level
   int32_t currentLevel = 0;  // meaningful once a ROM is loaded

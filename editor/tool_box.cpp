@@ -2,19 +2,16 @@
 
 #include <stdexcept>
 
-#include <wx/bmpbndl.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/toolbar.h>
 
 #include "document/level_document.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
+#include "editor/tool_buttons.h"
 #include "tools/tool_table.h"
 
 namespace {
-
-const wxSize kIconSize(24, 24);
 
 int LastToolId() { return ToolBox::IdOf(ToolSpecs().size() - 1); }
 
@@ -55,21 +52,16 @@ wxMenu* ToolBox::BuildMenu() {
   return menu;
 }
 
-void ToolBox::AddTools(wxToolBar& toolBar) {
-  bar = &toolBar;
-  const std::vector<ToolSpec>& specs = ToolSpecs();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const wxBitmapBundle icon = wxBitmapBundle::FromSVG(specs[i].iconSvg, kIconSize);
-    toolBar.AddRadioTool(IdOf(i), specs[i].name, icon, wxBitmapBundle(),
-                         wxString::Format("%s (%c)", specs[i].name, specs[i].key));
-  }
-  toolBar.ToggleTool(IdOf(current), true);
+wxSizer* ToolBox::BuildButtons(wxWindow& parent) {
+  buttons = std::make_unique<ToolButtons>(parent, [this](std::size_t index) { Choose(index); });
+  buttons->Check(current);
+  return buttons->MakeRow();
 }
 
 void ToolBox::Choose(std::size_t index) {
   if (index >= tools.size()) return;
   if (menu != nullptr) menu->Check(IdOf(index), true);
-  if (bar != nullptr) bar->ToggleTool(IdOf(index), true);
+  if (buttons) buttons->Check(index);
   if (index == current && map.Tool() == &CurrentTool()) return;
   current = index;
   map.SetTool(&CurrentTool());

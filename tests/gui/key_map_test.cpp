@@ -73,7 +73,7 @@ struct Key {
 struct Row {
   Key key;
   // Who acts, from level 1 (index 0), with the focus on the map view, a button, the slider and a text field; for a
-  // button, "button" stands for the focused button's own label.
+  // button, "button" stands for the focused button's own press: its label, or a tool button's tool.
   const char* map;
   const char* button;
   const char* slider;
@@ -121,6 +121,7 @@ TEST_F(KeyMapTest, EachKeyGoesToTheFocusedControlOrTheEditor) {
     };
     std::vector<Focus> focuses = {{&Map(), row.map}, {Frame().FindWindow(kIdLevelSlider), row.slider}, {field, row.field}};
     for (int id : buttons) focuses.push_back({Frame().FindWindow(id), row.button});
+    focuses.push_back({Frame().FindWindow(ToolBox::IdOf("Fill")), row.button});
     for (const Focus& focus : focuses) {
       // The same start for every key: level 1 shown (plain), the pencil, a kind the cursor's
       // cell does not show, a selection, a step to undo, an empty field.
@@ -138,7 +139,10 @@ TEST_F(KeyMapTest, EachKeyGoesToTheFocusedControlOrTheEditor) {
       input.Char(row.key.code, row.key.modifiers);
       PumpEvents(60);
       std::string expected = focus.expected;
-      if (expected == "button") expected += " " + std::string(focus.window->GetLabel().utf8_str());
+      if (expected == "button") {
+        const bool toolButton = focus.window->GetId() == ToolBox::IdOf("Fill");
+        expected = (toolButton ? "tool " : "button ") + std::string(focus.window->GetLabel().utf8_str());
+      }
       EXPECT_EQ(WhoActed(before, Look(*field), pressed), expected)
           << row.key.name << " with the focus on " << focus.window->GetClassInfo()->GetClassName() << " "
           << focus.window->GetLabel();

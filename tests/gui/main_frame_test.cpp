@@ -1,5 +1,6 @@
 // The main window: start state, menus, layout, level navigation.
 #include <set>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/image.h>
@@ -14,6 +15,7 @@
 #include "editor/map_view.h"
 #include "editor/tile_views.h"
 #include "gui_support.h"
+#include "tools/tool_table.h"
 
 namespace {
 
@@ -193,6 +195,24 @@ TEST_F(MainFrameTest, WindowHasAFixedSizeAndTheButtonColumnInOrder) {
   }
   EXPECT_GT(transparent, 0);
   EXPECT_EQ(colours, (std::set<unsigned long>{0x000000, 0xFC3800, 0xFCA048, 0x0088FC}));
+}
+
+// The keys start with the map view; Tab goes on from it through the tool buttons above it, in
+// the tools' order, to the current-tile view.
+TEST_F(MainFrameTest, TheKeysStartWithTheMapViewAndTabGoesOnThroughTheToolButtons) {
+  LoadGeneratedRom(2);
+  Frame().Raise();
+  PumpEvents(100);
+  EXPECT_EQ(wxWindow::FindFocus(), Frame().MapView());
+  std::vector<wxWindow*> order;
+  for (const ToolSpec& row : ToolSpecs()) order.push_back(Frame().FindWindow(ToolBox::IdOf(row.name)));
+  order.push_back(Frame().SelView());
+  wxUIActionSimulator input;
+  for (wxWindow* next : order) {
+    input.Char(WXK_TAB);
+    PumpEvents(60);
+    EXPECT_EQ(wxWindow::FindFocus(), next) << next->GetLabel();
+  }
 }
 
 TEST_F(MainFrameTest, SetLevelDoesNothingBeforeARomIsLoaded) {

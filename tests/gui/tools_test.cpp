@@ -10,19 +10,22 @@
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/toolbar.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include "document/level_document.h"
+#include "editor/key_map.h"
 #include "editor/main_frame.h"
 #include "editor/map_view.h"
 #include "editor/tile_views.h"
 #include "editor/tool_box.h"
+#include "editor/tool_buttons.h"
 #include "gui_support.h"
 #include "level/cell_edits.h"
 #include "level/level_grid.h"
 #include "saving_support.h"
 #include "tests/support/run_program.h"
+#include "tools/tool_table.h"
 
 namespace {
 
@@ -90,6 +93,27 @@ class ToolsTest : public EditorTest {
     }
   }
   void Undo() { Keys({'Z'}, wxMOD_CONTROL); }
+
+  static wxBitmapToggleButton& ButtonOf(const char* name) {
+    return Frame().Tools().Buttons()->Button(static_cast<std::size_t>(ToolIndexOf(name)));
+  }
+  // The names of the pressed tool buttons, in the row's order.
+  static std::string Pressed() {
+    std::string names;
+    for (const ToolSpec& row : ToolSpecs()) {
+      if (ButtonOf(row.name).GetValue()) names += (names.empty() ? "" : " ") + std::string(row.name);
+    }
+    return names;
+  }
+  // A real click on the middle of a tool's button, the map view focused.
+  void ClickButton(const char* name) {
+    Keys({});
+    const wxBitmapToggleButton& button = ButtonOf(name);
+    input.MouseMove(button.GetScreenRect().GetPosition() + button.GetSize() / 2);
+    PumpEvents(60);
+    input.MouseClick();
+    PumpEvents(120);
+  }
 
   static std::string UndoName() { return Document().UndoName(); }
   static std::string StatusText() { return std::string(Frame().StatusText().utf8_str()); }
@@ -318,24 +342,51 @@ TEST_F(ToolsTest, SelectAllEscAndDeleteWorkOnTheSelection) {
   EXPECT_EQ(Map().Selection(), CellRect::Level());
 }
 
-TEST_F(ToolsTest, ToolKeysMenuAndToolBarChooseTheSameTool) {
+TEST_F(ToolsTest, ToolKeysMenuAndButtonsChooseTheSameTool) {
   EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Pencil") << "the tool at start";
-  wxToolBar* bar = Frame().GetToolBar();
-  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Pressed(), "Pencil");
   struct Case { int key; const char* name; };
   for (const Case c : {Case{'R', "Rectangle"}, Case{'F', "Fill"}, Case{'S', "Select"}, Case{'L', "Line"},
                        Case{'B', "Pencil"}}) {
-    const int id = ToolBox::IdOf(c.name);
     Keys({c.key});
     EXPECT_EQ(std::string(Frame().Tools().CurrentName()), c.name) << char(c.key);
-    EXPECT_TRUE(Checked(id)) << char(c.key);
-    EXPECT_TRUE(bar->GetToolState(id)) << char(c.key);
+    EXPECT_TRUE(Checked(ToolBox::IdOf(c.name))) << char(c.key);
+    EXPECT_EQ(Pressed(), c.name) << char(c.key);
   }
-  SendCommand(ToolBox::IdOf("Fill"));  // the menu, or a click on the tool
+  SendCommand(ToolBox::IdOf("Fill"));  // the menu
   EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
-  EXPECT_TRUE(bar->GetToolState(ToolBox::IdOf("Fill")));
+  EXPECT_EQ(Pressed(), "Fill");
   Keys({'R'}, wxMOD_CONTROL | wxMOD_SHIFT);  // not a tool key
   EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
+  EXPECT_EQ(Pressed(), "Fill");
+}
+
+// The buttons above the level, one per tool in the menu's order, named after their tools; a
+// click chooses the tool, ticks its menu item and leaves the keys with the map view.
+TEST_F(ToolsTest, AClickOnAToolsButtonChoosesItAndLeavesTheFocusOnTheMap) {
+  const std::vector<ToolSpec>& specs = ToolSpecs();
+  int lastX = -1;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const wxBitmapToggleButton& button = ButtonOf(specs[i].name);
+    EXPECT_EQ(button.GetId(), ToolBox::IdOf(i));
+    EXPECT_EQ(button.GetLabel(), specs[i].name);
+    EXPECT_EQ(button.GetToolTipText(), wxString::Format("%s (%c)", specs[i].name, specs[i].key));
+    EXPECT_EQ(KeyMap::KindOf(&button), KeyMap::Control::Button) << "keeps Space and Enter when focused";
+    EXPECT_GT(button.GetPosition().x, lastX) << specs[i].name;
+    EXPECT_LT(button.GetScreenRect().GetBottom(), Map().GetScreenRect().GetTop()) << "above the level";
+    lastX = button.GetPosition().x;
+  }
+  for (const char* name : {"Fill", "Select", "Select", "Pencil"}) {  // the pressed one again: it stays
+    ClickButton(name);
+    EXPECT_EQ(std::string(Frame().Tools().CurrentName()), name);
+    EXPECT_EQ(Pressed(), name);
+    EXPECT_TRUE(Checked(ToolBox::IdOf(name))) << name;
+    EXPECT_EQ(wxWindow::FindFocus(), &Map()) << name;
+  }
+  Keys({WXK_SPACE});  // the pencil at the cursor's cell, not the focused button's press
+  EXPECT_EQ(UndoName(), "Paint");
+  Keys({'R'});
+  EXPECT_EQ(Pressed(), "Rectangle");
 }
 
 // A tool-like object that floats cells under the pointer (as a paste does) stands in for the
@@ -380,10 +431,16 @@ TEST_F(ToolsTest, AFloatingToolStandsInForTheChosenOne) {
   EXPECT_EQ(Map().Preview(), nullptr);
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
   Frame().Tools().Float(floating);
+  EXPECT_EQ(Pressed(), "Pencil") << "the chosen tool's button, while the other floats";
   Keys({'F'});
   EXPECT_EQ(floating.cancelled, 3);
   EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
   EXPECT_EQ(std::string(Frame().Tools().CurrentName()), "Fill");
+  Frame().Tools().Float(floating);
+  ClickButton("Select");  // as the key does
+  EXPECT_EQ(floating.cancelled, 4);
+  EXPECT_EQ(Map().Tool(), &Frame().Tools().CurrentTool());
+  EXPECT_EQ(Pressed(), "Select");
 }
 
 // A text field in the main window keeps its keys: typing a letter, an arrow or Space is no tool.
