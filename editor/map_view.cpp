@@ -29,8 +29,12 @@ const wxColour kCursorColour(0xFF, 0xD8, 0x00);
 wxBEGIN_EVENT_TABLE(MirkMap, wxWindow)
   EVT_PAINT(MirkMap::OnPaint)
   EVT_LEFT_DOWN(MirkMap::OnLeftDown)
+  // A second press soon after the first on the same spot comes as a double click instead of a
+  // press: it is a press all the same.
+  EVT_LEFT_DCLICK(MirkMap::OnLeftDown)
   EVT_LEFT_UP(MirkMap::OnLeftUp)
   EVT_RIGHT_DOWN(MirkMap::OnRightDown)
+  EVT_RIGHT_DCLICK(MirkMap::OnRightDown)
   EVT_MOTION(MirkMap::OnMotion)
   EVT_LEAVE_WINDOW(MirkMap::OnLeave)
   EVT_MOUSE_CAPTURE_LOST(MirkMap::OnCaptureLost)

@@ -48,9 +48,6 @@ class AnswerReplace : public wxExpectModalBase<ReplaceKindDlg, AnswerReplace> {
   SequenceCommand command_;
 };
 
-// Longer than the toolkit's double-click time.
-constexpr int kDoubleClickMillis = 700;
-
 MirkMap& Map() { return *Frame().MapView(); }
 
 // The change the budget line shows after its " · ": "+37 bits" is 37; false when it shows none.
@@ -109,10 +106,6 @@ class EditSequenceTest : public EditorTest, public ::testing::WithParamInterface
     // A press lands a floating paste and hands the view back to the chosen tool: no drag.
     const bool landing = down && Frame().Paste().Floating();
     if (down) {
-      // A second press soon after one at the same place is the toolkit's double click, which
-      // the map view does not take: a user's next press comes later.
-      while (wxGetLocalTimeMillis() - lastPress < kDoubleClickMillis) PumpEvents(50);
-      lastPress = wxGetLocalTimeMillis();
       input.MouseDown();
     } else {
       input.MouseUp();
@@ -167,7 +160,6 @@ class EditSequenceTest : public EditorTest, public ::testing::WithParamInterface
   }
 
   wxUIActionSimulator input;
-  wxLongLong lastPress = 0;
 };
 
 TEST_P(EditSequenceTest, SavesTheDemoRomWithTheSequencesLevels) {

@@ -160,6 +160,24 @@ TEST_F(ToolsTest, AFastRealDragPaintsEveryCellOnThePathAsOneStep) {
   EXPECT_FALSE(Document().CanUndo()) << "the stroke was one step";
 }
 
+// A second press soon after the first, on the same spot, comes from the toolkit as a double
+// click: it paints as any press does.
+TEST_F(ToolsTest, AQuickSecondClickPaintsToo) {
+  wxUIActionSimulator mouse;
+  const CellPoint cell{2, 1};
+  mouse.MouseMove(Map().ClientToScreen(wxPoint(16 * cell.x + 8, 16 * cell.y + 8)));
+  for (int i = 0; i < 80 && Map().PointerCell() != cell; ++i) PumpEvents(25);
+  ASSERT_EQ(Map().PointerCell(), cell) << "the pointer's move did not arrive";
+  const auto shown = [cell] { return Document().Levels().GetCell(Frame().CurrentLevel(), cell.x, cell.y); };
+  mouse.MouseClick();
+  for (int i = 0; i < 40 && shown() != 5; ++i) PumpEvents(5);
+  ASSERT_EQ(shown(), 5);
+  App().SetCurrentTile(3);
+  mouse.MouseClick();
+  for (int i = 0; i < 80 && shown() != 3; ++i) PumpEvents(5);
+  EXPECT_EQ(shown(), 3);
+}
+
 // An undo in the middle of a drag ends the stroke's step; the rest of the drag is another.
 TEST_F(ToolsTest, UndoInTheMiddleOfAStrokeLeavesTheRestAsAStepOfItsOwn) {
   Mouse(wxEVT_LEFT_DOWN, {1, 1});
