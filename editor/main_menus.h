@@ -37,11 +37,7 @@ enum MirkId {
   kIdImportFromTiled = 36,
   kIdExportToTiled = 37,
   kIdReuseEmulator = 38,
-  kIdPencil = 40,  // the Tools menu and tool bar, in ToolBox::Kind's order
-  kIdRectangle = 41,
-  kIdFill = 42,
-  kIdSelect = 43,
-  kIdSelectAll = 44,
+  kIdSelectAll = 44,  // the Tools menu's; its tools are kIdToolFirst on
   kIdCut = 50,
   kIdCopy = 51,
   kIdPaste = 52,
@@ -57,7 +53,7 @@ enum MirkId {
   kIdStopComparing = 72,
   kIdNextDifference = 73,
   kIdPreviousDifference = 74,
-  kIdToolFirst = 100,  // the Tools menu and tool bar: one id per row of ToolSpecs(), in its order
+  kIdToolFirst = 100,  // the Tools menu and tool buttons: one id per row of ToolSpecs(), in its order
   kIdToolLast = 199,
   kIdLevelDown = 6999,
   kIdLevelSlider = 7000,
