@@ -26,6 +26,14 @@ bool ArrowStep(int keyCode, int* dx, int* dy) {
 
 bool OnLevel(CellPoint cell) { return cell.x >= 0 && cell.x < kColumns && cell.y >= 0 && cell.y < kRows; }
 
+ToolInput InputOf(bool shift, bool buttonHeld, bool fromKeys = false) {
+  ToolInput input;
+  input.shift = shift;
+  input.buttonHeld = buttonHeld;
+  input.fromKeys = fromKeys;
+  return input;
+}
+
 // "+37 bits", "-12 bits": the change a preview would make.
 std::string BitChangeText(int64_t change) {
   return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
@@ -109,27 +117,19 @@ void EditSession::PointerDown(CellPoint cell, bool shift) {
   if (OnLevel(cell)) cursor = cell;
   dragging = true;
   pointer = cell;
-  ToolInput input;
-  input.shift = shift;
-  input.buttonHeld = true;
-  Tool().Press(cell, input);
+  Tool().Press(cell, InputOf(shift, true));
 }
 
 void EditSession::PointerMove(CellPoint cell, bool shift) {
   if (!edits.IsOpen() || cell == pointer) return;  // a cell counts once, when the pointer enters it
   pointer = cell;
-  ToolInput input;
-  input.shift = shift;
-  input.buttonHeld = dragging;
-  Tool().Move(cell, input);
+  Tool().Move(cell, InputOf(shift, dragging));
 }
 
 void EditSession::PointerUp(CellPoint cell, bool shift) {
   if (!dragging) return;
   dragging = false;
-  ToolInput input;
-  input.shift = shift;
-  Tool().Release(cell, input);
+  Tool().Release(cell, InputOf(shift, false));
 }
 
 void EditSession::PointerLeave() {
@@ -214,18 +214,13 @@ void EditSession::MoveCursor(int dx, int dy, bool growSelection) {
     anchored = true;
   } else {
     anchored = false;  // the next Shift+arrow grows a selection from here
-    ToolInput input;
-    input.fromKeys = true;
-    Tool().Move(cursor, input);
+    Tool().Move(cursor, InputOf(false, false, true));
   }
 }
 
 void EditSession::PressAtCursor(bool shift) {
   cursorShown = true;
-  ToolInput input;
-  input.shift = shift;
-  input.fromKeys = true;
-  Tool().PressKey(cursor, input);
+  Tool().PressKey(cursor, InputOf(shift, false, true));
 }
 
 void EditSession::CancelTool() {
