@@ -54,8 +54,14 @@ EditSession::~EditSession() = default;
 
 void EditSession::ShowLevel(int index) {
   index = std::clamp(index, 0, kLevelCount - 1);
+  if (index != level) ShowChanged(index);
+}
+
+void EditSession::ShowChanged(int index) {
+  // What the tool has under way goes on over the same level, counted on the level as it is now.
   if (index != level) CancelTool();
   level = index;
+  if (hasPreview) preview = PreviewPaints(edits, level, previewPaints);
 }
 
 void EditSession::SetKind(int newKind) {
@@ -230,19 +236,19 @@ void EditSession::CancelTool() {
 
 // --- Edit ---
 
+// A drag goes on after an undo or redo (its step ended; the rest of it is another) and a paste
+// keeps floating, unless another level comes.
 bool EditSession::Undo() {
-  CancelTool();
   const int shown = edits.Undo(level);
   if (shown < 0) return false;
-  ShowLevel(shown);
+  ShowChanged(shown);
   return true;
 }
 
 bool EditSession::Redo() {
-  CancelTool();
   const int shown = edits.Redo(level);
   if (shown < 0) return false;
-  ShowLevel(shown);
+  ShowChanged(shown);
   return true;
 }
 
@@ -279,14 +285,14 @@ ReplaceCount EditSession::CountReplace(int from, int to, Scope scope) {
 }
 
 int EditSession::ReplaceKind(int from, int to, Scope scope) {
-  CancelTool();
-  return ::ReplaceKind(edits, from, to, scope == Scope::AllLevels ? -1 : level, ScopeRect(scope));
+  const int changed = ::ReplaceKind(edits, from, to, scope == Scope::AllLevels ? -1 : level, ScopeRect(scope));
+  if (changed > 0) ShowChanged(level);
+  return changed;
 }
 
 int EditSession::ApplyLevelOp(LevelOpKind opKind, int from, int to) {
-  CancelTool();
   const int shown = edits.ApplyLevelOp(opKind, from, to);
-  if (shown >= 0) ShowLevel(shown);
+  if (shown >= 0) ShowChanged(shown);
   return shown;
 }
 

@@ -66,7 +66,8 @@ class EditSession : public ToolContext {
   bool Key(int keyCode, int modifiers);
 
   // --- Edit ---
-  // Undo and Redo of one step; they show the level the step is seen on. False: nothing to do.
+  // Undo and Redo of one step; they show the level the step is seen on. What the tool has under
+  // way (a drag, a floating paste) goes on unless another level comes. False: nothing to do.
   bool Undo();
   bool Redo();
   // The selection's cells as text in `mirk dump`'s form; empty when nothing is selected.
@@ -108,6 +109,9 @@ class EditSession : public ToolContext {
   MapTool& Tool() { return paste.Floating() ? static_cast<MapTool&>(paste) : *tools[current]; }
   // Ends what the tool has under way: a drag stops, a preview goes.
   void CancelTool();
+  // The levels changed under the view (undo, redo, Replace Kind, a level operation) and level
+  // `index` is shown: another level ends what the tool has under way, the same one keeps it.
+  void ShowChanged(int index);
   void MoveCursor(int dx, int dy, bool growSelection);
   void PressAtCursor(bool shift);
   bool ToolKey(int keyCode, int modifiers);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/stattext.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include "editor/main_frame.h"
@@ -46,6 +47,9 @@ class AnswerReplace : public wxExpectModalBase<ReplaceKindDlg, AnswerReplace> {
  private:
   SequenceCommand command_;
 };
+
+// Longer than the toolkit's double-click time.
+constexpr int kDoubleClickMillis = 700;
 
 MirkMap& Map() { return *Frame().MapView(); }
 
@@ -105,6 +109,10 @@ class EditSequenceTest : public EditorTest, public ::testing::WithParamInterface
     // A press lands a floating paste and hands the view back to the chosen tool: no drag.
     const bool landing = down && Frame().Paste().Floating();
     if (down) {
+      // A second press soon after one at the same place is the toolkit's double click, which
+      // the map view does not take: a user's next press comes later.
+      while (wxGetLocalTimeMillis() - lastPress < kDoubleClickMillis) PumpEvents(50);
+      lastPress = wxGetLocalTimeMillis();
       input.MouseDown();
     } else {
       input.MouseUp();
@@ -159,6 +167,7 @@ class EditSequenceTest : public EditorTest, public ::testing::WithParamInterface
   }
 
   wxUIActionSimulator input;
+  wxLongLong lastPress = 0;
 };
 
 TEST_P(EditSequenceTest, SavesTheDemoRomWithTheSequencesLevels) {

@@ -160,6 +160,71 @@ TEST(EditSequences, TheTableRefusesWhatNoFrontEndCouldRun) {
   EXPECT_EQ(read[0].commands[1].x, 3);
 }
 
+// --- What goes on through an undo, as in the editor ---
+
+std::string Row(const EditSession& session, int y, int from, int to) {
+  std::string text;
+  for (int x = from; x <= to; ++x) text += static_cast<char>('0' + session.Shown()[y][x]);
+  return text;
+}
+
+// The stroke's step ends at the undo; the rest of the drag paints a step of its own.
+TEST(EditSessionUndo, ADragGoesOnThroughAnUndo) {
+  DemoEdits demo;
+  EditSession session(demo.edits);
+  session.Key('5', 0);
+  session.PointerMove({1, 1}, false);
+  session.PointerDown({1, 1}, false);
+  session.PointerMove({3, 1}, false);
+  ASSERT_EQ(Row(session, 1, 0, 6), "2555000");
+  EXPECT_TRUE(session.Undo());
+  EXPECT_EQ(Row(session, 1, 0, 6), "2000000");
+  EXPECT_TRUE(session.Dragging());
+  session.PointerMove({5, 1}, false);
+  session.PointerUp({5, 1}, false);
+  EXPECT_EQ(Row(session, 1, 0, 6), "2000550");
+  EXPECT_EQ(demo.edits.UndoName(), "Paint");
+  EXPECT_TRUE(session.Undo());
+  EXPECT_EQ(Row(session, 1, 0, 6), "2000000");
+  EXPECT_FALSE(demo.edits.CanUndo());
+}
+
+// A paste floats on through an undo, a redo and Replace Kind on the level shown, counted on the
+// level as it is now; an undo that shows another level drops it.
+TEST(EditSessionUndo, AFloatingPasteStaysOnTheLevelShownCountedAnew) {
+  DemoEdits demo;
+  EditSession session(demo.edits);
+  session.Key('7', 0);
+  session.PointerMove({20, 1}, false);
+  session.PointerDown({20, 1}, false);
+  session.PointerUp({20, 1}, false);
+  session.PointerMove({16, 1}, false);
+  ASSERT_EQ(session.Paste("55555555\n"), "");
+  const auto floatsAsFresh = [&session](const char* when) {
+    ASSERT_TRUE(session.Floating()) << when;
+    ASSERT_NE(session.Preview(), nullptr) << when;
+    const PaintPreview kept = *session.Preview();
+    session.Key(kKeyEscape, 0);
+    ASSERT_EQ(session.Paste("55555555\n"), "");
+    EXPECT_EQ(kept.bitChange, session.Preview()->bitChange) << when;
+    EXPECT_TRUE(kept.shown == session.Preview()->shown) << when;
+  };
+  EXPECT_TRUE(session.Undo());
+  floatsAsFresh("after the undo");
+  EXPECT_TRUE(session.Redo());
+  floatsAsFresh("after the redo");
+  EXPECT_GT(session.ReplaceKind(7, 3, EditSession::Scope::ShownLevel), 0);
+  floatsAsFresh("after Replace Kind");
+
+  session.Key(kKeyPageDown, 0);
+  session.Key(kKeyEscape, 0);
+  ASSERT_EQ(session.Paste("55555555\n"), "");
+  EXPECT_TRUE(session.Undo());  // Replace Kind, seen on level 1
+  EXPECT_EQ(session.Level(), 0);
+  EXPECT_FALSE(session.Floating());
+  EXPECT_EQ(session.Preview(), nullptr);
+}
+
 // --- The order of the keys ---
 
 struct KeyCase {
