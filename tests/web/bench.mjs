@@ -33,7 +33,7 @@ await page.selectOption("#zoom", "4");
 const canvas = page.locator("#level-canvas");
 await canvas.scrollIntoViewIfNeeded();
 const box = await canvas.boundingBox();
-const cell = 64;
+const cell = box.width / 28;
 const at = (x, y) => [box.x + (x + 0.5) * cell, box.y + (y + 0.5) * cell];
 const path = Array.from({ length: kMoves }, (unused, index) => [2 + (index % 20), 2 + (Math.floor(index / 20) % 8)]);
 

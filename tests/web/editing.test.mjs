@@ -14,6 +14,7 @@ import { mirk, readBytes, scratch } from "./fixtures.mjs";
 
 const kSequencesDir = path.resolve(import.meta.dirname, "../support/edit_sequences");
 const kCellPixels = 16;
+const kLevelWidth = 28;  // cells
 
 const folder = scratch("editing");
 const demoPath = path.join(folder, "demo.nes");
@@ -84,7 +85,8 @@ async function runCommand(page, words, keysOnly) {
   const at = async (x, y) => {
     const box = await canvas.boundingBox();
     const zoom = Number(await page.inputValue("#zoom"));
-    const cell = kCellPixels * zoom * (box.width / await canvas.evaluate((element) => element.width));
+    assert.equal(box.width, kLevelWidth * kCellPixels * zoom);
+    const cell = box.width / kLevelWidth;
     return [box.x + (Number(x) + 0.5) * cell, box.y + (Number(y) + 0.5) * cell];
   };
   const withShift = async (action) => {

@@ -36,7 +36,7 @@ class Page {
     this.romName = "";
     this.pendingImage = null;  // a file of no known layout, waiting for its offsets
     this.level = 0;
-    this.view = new LevelView($("level-canvas"));
+    this.view = new LevelView($("level-canvas"), $("level-frames"));
     this.overview = new Overview($("overview"), (level) => this.showLevel(level, true));
     this.patches = new Patches(this);
     this.state = null;  // the core's edit state as last drawn
