@@ -197,6 +197,25 @@ describe("editing in the page", () => {
     });
   });
 
+  test("Ctrl+Shift+C and V as in the editor, Undo and Redo named by their steps", async () => {
+    await openRom(page, demoPath);
+    await page.focus("#level-canvas");
+    assert.equal(await page.textContent("#undo"), "Undo");
+    assert.ok(await page.isDisabled("#undo"));
+    // A block of the border selected with the keys, copied, and floated again at the cursor.
+    for (const key of ["KeyS", "Shift+ArrowRight", "Shift+ArrowDown", "Control+Shift+KeyC", "Escape",
+      "ArrowRight", "ArrowRight", "ArrowRight", "Control+Shift+KeyV"]) {
+      await page.keyboard.press(key);
+    }
+    await page.waitForFunction(() => window.mirkPage.rom.state().floating === 1);
+    assert.match(await page.textContent("#budget"), / · [+-]\d+ bits$/);
+    await page.keyboard.press("Enter");
+    assert.match(await page.textContent("#undo"), /^Undo \S/);
+    await page.click("#undo");
+    assert.match(await page.textContent("#redo"), /^Redo \S/);
+    assert.equal(await page.title(), "demo.nes · Mirk Toller");
+  });
+
   test("Save over the budget is refused with the editor's message, and nothing is written", async () => {
     await openRom(page, demoPath);
     const rows = Array.from({ length: 14 }, (unused, y) =>
