@@ -197,6 +197,18 @@ describe("editing in the page", () => {
     });
   });
 
+  test("a ROM dropped on the page opens, and Save downloads it", async () => {
+    await page.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], "dropped.nes"));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [...readBytes(demoPath)]);
+    await page.waitForFunction(() => document.getElementById("message").textContent === "Opened dropped.nes");
+    const saved = await downloaded(page, () => page.click("#save"));
+    assert.equal(saved.name, "dropped.nes");
+    assert.deepEqual(saved.bytes, readBytes(demoPath));
+  });
+
   test("Ctrl+Shift+C and V as in the editor, Undo and Redo named by their steps", async () => {
     await openRom(page, demoPath);
     await page.focus("#level-canvas");

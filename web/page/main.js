@@ -86,7 +86,7 @@ class Page {
     });
     onChoice("patch-file", (file) => this.openPatch(file));
     onChoice("modified-file", (file) => this.makePatch(file));
-    acceptDrops(document.body, (file) => this.openDropped(file));
+    acceptDrops(document.body, (file, handle) => this.openDropped(file, handle));
     $("offsets-form").addEventListener("submit", (event) => {
       event.preventDefault();
       this.openWithOffsets();
@@ -145,10 +145,10 @@ class Page {
     }
   }
 
-  async openDropped(file) {
+  async openDropped(file, handle) {
     const patchName = /\.(ips|bps)$/i;
     if (patchName.test(file.name) && this.rom) return this.openPatch(file);
-    return this.openFile(file);
+    return this.openFile(file, this.romFile.canWriteBack() ? handle : null);
   }
 
   async openFile(file, handle = null) {
