@@ -15,11 +15,23 @@ const kChromium = process.env.MIRK_CHROMIUM ?? "/usr/bin/chromium";
 const kFlags = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--disable-default-apps", "--disable-extensions"];
 
-export async function openPage({ width = 1280, height = 900 } = {}) {
+// The page as a browser without the File System Access API shows it (Save downloads), unless
+// `init` (a function run in the page before its script, given `initArg`) sets the API up as a
+// test needs it.
+function withoutFileSystemAccess() {
+  for (const name of ["showOpenFilePicker", "showSaveFilePicker"]) {
+    delete Window.prototype[name];
+    delete window[name];
+  }
+}
+
+export async function openPage({ width = 1280, height = 900, init = withoutFileSystemAccess,
+                                initArg = undefined } = {}) {
   const profile = fs.mkdtempSync(path.join(buildDir, "web-tests", "profile-"));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath: kChromium, headless: true, args: kFlags, viewport: { width, height }, acceptDownloads: true,
   });
+  await browser.addInitScript(init, initArg);
   const page = browser.pages()[0] ?? await browser.newPage();
   const requests = [];
   const errors = [];

@@ -109,14 +109,15 @@ describe("the page", () => {
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("Enter");
     assert.equal(await page.textContent("#level-title"), "Level 2");
-    // Tab from the top passes the ROM chooser, the level controls and the downloads.
+    // Tab from the top passes the ROM chooser, the level controls, the tools and the downloads.
     await page.click("h1");
     const reached = new Set();
-    for (let i = 0; i < 20; ++i) {
+    for (let i = 0; i < 40; ++i) {
       await page.keyboard.press("Tab");
       reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
     }
-    for (const id of ["rom-file", "previous-level", "next-level", "zoom", "grid", "download-png"]) {
+    for (const id of ["rom-file", "previous-level", "next-level", "zoom", "grid", "select-all", "level-canvas", "save",
+                      "download-png"]) {
       assert.ok(reached.has(id), `Tab never reached #${id}: ${[...reached]}`);
     }
   });

@@ -53,6 +53,11 @@ class Core {
   resultText() {
     return new TextDecoder().decode(this.resultBytes());
   }
+  // The pixels in the module's memory itself, with no copy: valid only until the next call.
+  resultPixelsView() {
+    return { width: this.x.mirk_result_width(), height: this.x.mirk_result_height(),
+      data: new Uint8ClampedArray(this.x.memory.buffer, this.x.mirk_result_data(), this.x.mirk_result_size()) };
+  }
   resultPixels() {
     const width = this.x.mirk_result_width();
     const height = this.x.mirk_result_height();
@@ -148,6 +153,11 @@ class Rom {
   levelPixels(level, hiddenTiles) {
     this.core.x.mirk_level_pixels(this.handle, level, hiddenTiles ? 1 : 0);
     return this.core.resultPixels();
+  }
+  // levelPixels without the copy, for drawing at once: valid until the next call into the core.
+  levelPixelsView(level, hiddenTiles) {
+    this.core.x.mirk_level_pixels(this.handle, level, hiddenTiles ? 1 : 0);
+    return this.core.resultPixelsView();
   }
   overviewPixels(columns) {
     this.core.x.mirk_overview_pixels(this.handle, columns);

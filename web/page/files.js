@@ -22,7 +22,8 @@ export function downloadBytes(bytes, name, type = "application/octet-stream") {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-// Calls onFile(file) for a file dropped anywhere on the page.
+// Calls onFile(file, handle) for a file dropped anywhere on the page; handle is the file's
+// handle where the browser gives one (File System Access), for writing back, else null.
 export function acceptDrops(target, onFile) {
   target.addEventListener("dragover", (event) => {
     event.preventDefault();
@@ -33,6 +34,10 @@ export function acceptDrops(target, onFile) {
     event.preventDefault();
     target.classList.remove("dropping");
     const file = event.dataTransfer.files[0];
-    if (file) onFile(file);
+    if (!file) return;
+    // The handle is asked for while the drop is handled: the browser gives it then or never.
+    const item = event.dataTransfer.items?.[0];
+    const handle = item?.getAsFileSystemHandle ? item.getAsFileSystemHandle().catch(() => null) : null;
+    Promise.resolve(handle).then((each) => onFile(file, each?.kind === "file" ? each : null));
   });
 }

@@ -16,11 +16,24 @@ export class Overview {
     container.addEventListener("keydown", (event) => this.moveFocus(event));
   }
 
+  // Draws the 50 levels (again, in the same buttons, after edits), `marked` ones highlighted.
   show(rom, marked = new Set()) {
     const strip = rom.overviewPixels(kStripColumns);
     const stripCanvas = new OffscreenCanvas(strip.width, strip.height);
     stripCanvas.getContext("2d").putImageData(new ImageData(strip.data, strip.width, strip.height), 0, 0);
-    this.container.replaceChildren();
+    if (this.buttons.length !== kLevelCount) this.build();
+    this.buttons.forEach((button, level) => {
+      const context = button.querySelector("canvas").getContext("2d");
+      context.drawImage(stripCanvas, level * (kThumbnailWidth + kThumbnailGap), 0,
+        kThumbnailWidth, kThumbnailHeight, 0, 0, kThumbnailWidth, kThumbnailHeight);
+      const caption = button.querySelector(".caption");
+      caption.textContent = `Level ${level + 1} · ${rom.levelBits(level)} bits`;
+      button.classList.toggle("marked", marked.has(level));
+      if (marked.has(level)) caption.textContent += " · changed";
+    });
+  }
+
+  build() {
     this.buttons = [];
     for (let level = 0; level < kLevelCount; ++level) {
       const button = document.createElement("button");
@@ -30,21 +43,13 @@ export class Overview {
       const canvas = document.createElement("canvas");
       canvas.width = kThumbnailWidth;
       canvas.height = kThumbnailHeight;
-      canvas.getContext("2d").drawImage(stripCanvas, level * (kThumbnailWidth + kThumbnailGap), 0,
-        kThumbnailWidth, kThumbnailHeight, 0, 0, kThumbnailWidth, kThumbnailHeight);
       const caption = document.createElement("span");
       caption.className = "caption";
-      const bits = rom.levelBits(level);
-      caption.textContent = `Level ${level + 1} · ${bits} bits`;
-      if (marked.has(level)) {
-        button.classList.add("marked");
-        caption.textContent += " · changed";
-      }
       button.append(canvas, caption);
       button.addEventListener("click", () => this.onChoose(level));
       this.buttons.push(button);
     }
-    this.container.append(...this.buttons);
+    this.container.replaceChildren(...this.buttons);
   }
 
   select(level) {
