@@ -32,6 +32,7 @@ struct MirkWebRom {
   PatchBytes opened;
   LevelEdits edits;
   EditSession session{edits};
+  PatchBytes unwritten;  // the image of the last save, until the page has written it
   std::vector<uint8_t> sheet;  // the blocks' pixels, and the sprites faded over each tile kind
   std::vector<uint8_t> faded;
 };
@@ -431,13 +432,19 @@ int mirk_edit_save(MirkWebRom* rom) {
   PatchBytes image;
   std::string error;
   if (!ImageWithLevels(*rom, &image, &error)) return Refuse(error);
+  SetResult(image.data(), image.size());
+  rom->unwritten = std::move(image);
+  return 1;
+}
+
+void mirk_edit_saved(MirkWebRom* rom) {
+  if (rom->unwritten.empty()) return;
   std::string ignored;
   DecodedRom saved;
   // What the file now holds, as a load reads it: the comparisons and patches start from here.
-  if (DecodeRomImage(image, rom->rom.offsets, &saved, &ignored)) rom->rom = std::move(saved);
+  if (DecodeRomImage(std::move(rom->unwritten), rom->rom.offsets, &saved, &ignored)) rom->rom = std::move(saved);
+  rom->unwritten.clear();
   rom->edits.MarkSaved();
-  SetResult(image.data(), image.size());
-  return 1;
 }
 
 int mirk_edit_patch(MirkWebRom* rom, int format) {

@@ -134,9 +134,11 @@ MIRK_WEB_API int mirk_edit_level_op(MirkWebRom* rom, int kind, int from, int to)
 MIRK_WEB_API void mirk_edit_import_file(MirkWebRom* rom, int level, const uint8_t* bytes, size_t size);
 MIRK_WEB_API int mirk_edit_import_text(MirkWebRom* rom, int level, const char* text, size_t size);
 
-// Save: the whole ROM with the levels as the editor saves them, in the result buffer; the ROM
-// then counts as saved. 0 with the editor's message when they do not fit the region.
+// Save: the whole ROM with the levels as the editor saves them, in the result buffer; 0 with the
+// editor's message when they do not fit the region. The ROM counts as saved once the page has
+// written the bytes and says so with mirk_edit_saved: a write that fails leaves the edits unsaved.
 MIRK_WEB_API int mirk_edit_save(MirkWebRom* rom);
+MIRK_WEB_API void mirk_edit_saved(MirkWebRom* rom);
 // The patch (0 IPS, 1 BPS) from the image as opened to the image with the levels as edited; 0
 // with the reason when there is none.
 MIRK_WEB_API int mirk_edit_patch(MirkWebRom* rom, int format);

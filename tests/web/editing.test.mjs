@@ -384,7 +384,16 @@ describe("Save through the File System Access API", () => {
           },
           createWritable: async () => {
             const parts = [];
-            return { write: async (data) => parts.push(...data), close: async () => record.writes.push(parts) };
+            return {
+              write: async (data) => {
+                if (record.failNext) {
+                  record.failNext = false;
+                  throw new Error("the disk is full");
+                }
+                parts.push(...data);
+              },
+              close: async () => record.writes.push(parts),
+            };
           },
         };
         window.showOpenFilePicker = async () => [handle];
@@ -413,6 +422,19 @@ describe("Save through the File System Access API", () => {
     const expected = await page.evaluate(() => Array.from(window.mirkPage.rom.save()));
     assert.deepEqual(record.writes[1], expected);
     assert.notDeepEqual(record.writes[0], demo);
+
+    // A write that fails leaves the edits unsaved; the next Save writes them.
+    await page.evaluate(() => { window.fileSystemRecord.failNext = true; });
+    await page.focus("#level-canvas");
+    await page.keyboard.press("Digit5");
+    await page.keyboard.press("Space");
+    await page.keyboard.press("Control+KeyS");
+    await page.waitForFunction(() => document.getElementById("message").textContent.startsWith("hack.nes was not saved"));
+    assert.equal(await page.textContent("#message"), "hack.nes was not saved: the disk is full");
+    assert.equal(await page.title(), "* hack.nes · Mirk Toller");
+    await page.keyboard.press("Control+KeyS");
+    await page.waitForFunction(() => window.fileSystemRecord.writes.length === 3);
+    assert.equal(await page.title(), "hack.nes · Mirk Toller");
     assert.deepEqual(browser.errors, []);
   });
 });

@@ -281,9 +281,13 @@ class Rom {
     }
   }
   // The ROM as the editor saves it; CoreError with the editor's message when the levels do not fit.
+  // The edits count as saved once saved() says the bytes were written.
   save() {
     if (!this.core.x.mirk_edit_save(this.handle)) throw new CoreError(this.core.resultText());
     return this.core.resultBytes();
+  }
+  saved() {
+    this.core.x.mirk_edit_saved(this.handle);
   }
   // The patch ("ips" or "bps") of the edits against the ROM as it was opened.
   editsPatch(format) {

@@ -35,6 +35,7 @@ class Page {
     this.rom = null;
     this.romName = "";
     this.pendingImage = null;  // a file of no known layout, waiting for its offsets
+    this.saving = false;  // a Save is writing: the levels wait
     this.level = 0;
     this.view = new LevelView($("level-canvas"), $("level-frames"));
     this.overview = new Overview($("overview"), (level) => this.showLevel(level, true));
@@ -57,7 +58,7 @@ class Page {
 
   // Edits go to the level as the ROM has it, not to a patch's preview.
   editable() {
-    return Boolean(this.rom) && !(this.patches.patched && $("show-patched").checked);
+    return Boolean(this.rom) && !this.saving && !(this.patches.patched && $("show-patched").checked);
   }
 
   // A button's edit: done, drawn, and the keys back to the level.
@@ -320,9 +321,12 @@ class Page {
     if (!this.rom) return;
     const rom = this.rom;
     const name = this.romName;
+    // No edit comes between the bytes made and their write: what was written is what counts as saved.
+    this.saving = true;
     try {
       const how = await this.romFile.save(() => rom.save(), name, (bytes, fileName) => downloadBytes(bytes, fileName));
       if (how === "cancelled") return;
+      rom.saved();
       this.say(how === "written" ? `Saved ${name}` : `Saved ${name} (downloaded)`);
     } catch (error) {
       if (error instanceof CoreError) {
@@ -330,6 +334,8 @@ class Page {
       } else {
         this.say(`${name} was not saved: ${error.message}`, true);
       }
+    } finally {
+      this.saving = false;
     }
     this.changed();
   }
