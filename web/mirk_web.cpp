@@ -33,6 +33,7 @@ struct MirkWebRom {
   LevelEdits edits;
   EditSession session{edits};
   PatchBytes unwritten;  // the image of the last save, until the page has written it
+  int32_t changes = 0;   // the levels' changes so far
   std::vector<uint8_t> sheet;  // the blocks' pixels, and the sprites faded over each tile kind
   std::vector<uint8_t> faded;
 };
@@ -224,6 +225,7 @@ MirkWebRom* mirk_open(const uint8_t* image, size_t size, int preset, const char*
   }
   rom->opened = rom->rom.image;
   rom->edits.Load(rom->rom.levels, rom->rom.regions.levelDataLength);
+  rom->edits.SetChangeListener(rom, [rom] { ++rom->changes; });
   rom->sheet.resize(kSheetPixelBytes);
   rom->faded.resize(kFadedPixelBytes);
   DecodeSheetPixels(rom->rom.regions.chr, rom->rom.regions.palette, rom->sheet.data());
@@ -363,8 +365,8 @@ void mirk_edit_state(MirkWebRom* rom, int32_t* state) {
                             outline.x, outline.y, outline.width, outline.height,
                             session.Cursor().x, session.Cursor().y, session.CursorShown(),
                             rom->edits.IsModified(), rom->edits.CanUndo(), rom->edits.CanRedo(), session.Fits(),
-                            preview != nullptr, preview != nullptr ? preview->bitChange : 0};
-  static_assert(sizeof values / sizeof values[0] == 22, "the state's fields");
+                            preview != nullptr, preview != nullptr ? preview->bitChange : 0, rom->changes};
+  static_assert(sizeof values / sizeof values[0] == 23, "the state's fields");
   std::copy(std::begin(values), std::end(values), state);
 }
 

@@ -102,10 +102,11 @@ MIRK_WEB_API void mirk_edit_pointer(MirkWebRom* rom, int event, int x, int y, in
 // codes); 1 when it was taken.
 MIRK_WEB_API int mirk_edit_key(MirkWebRom* rom, int keyCode, int modifiers);
 
-// The view's state in state[22]: the level shown, the kind, the tool, a paste floating, a drag
+// The view's state in state[23]: the level shown, the kind, the tool, a paste floating, a drag
 // under way; the selection (x, y, width, height), the frame of what floats (x, y, width, height),
 // the cursor (x, y) and whether it shows; unsaved changes, undo and redo possible, whether the
-// levels fit (with what floats landed), a preview shown and its change in bits.
+// levels fit (with what floats landed), a preview shown and its change in bits; and a count of
+// the changes to the levels so far, which grows with each.
 MIRK_WEB_API void mirk_edit_state(MirkWebRom* rom, int32_t* state);
 // The budget line of the level shown, with what floats ("… · +37 bits"), in the result buffer.
 MIRK_WEB_API void mirk_edit_budget_text(MirkWebRom* rom);

@@ -259,6 +259,28 @@ describe("editing in the page", () => {
     assert.match(await page.title(), /^demo\.nes/);
   });
 
+  test("the overview follows every change of the levels", async () => {
+    await openRom(page, demoPath);
+    await openLevelOps(page);
+    const bitsOf = async (level) =>
+      (await page.textContent(`.level-card[data-level='${level}'] .caption`)).replace(/^Level \d+ · /, "");
+    const before = [await bitsOf(0), await bitsOf(1), await bitsOf(2)];
+    const swap = async (level, to) => {
+      await page.click(`.level-card[data-level='${level - 1}']`);
+      await page.selectOption("#level-op", "swap");
+      await page.fill("#level-op-to", String(to));
+      await page.click("#level-op-apply");
+    };
+    // The second swap keeps both the unsaved mark and the total of bits as they were.
+    const shown = (level, bits) => page.waitForFunction(([card, text]) =>
+      document.querySelector(`.level-card[data-level='${card}'] .caption`).textContent.endsWith(text), [level, bits]);
+    await swap(1, 2);
+    await shown(0, before[1]);
+    await swap(2, 3);
+    await shown(1, before[2]);
+    assert.deepEqual([await bitsOf(0), await bitsOf(1), await bitsOf(2)], [before[1], before[2], before[0]]);
+  });
+
   // Each saved and compared in turn: a save writes the levels' stream anew from the ROM it
   // starts from, as mirk's commands each do.
   test("level operations, a level file and text in and out, as mirk does them", async () => {

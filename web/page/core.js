@@ -9,7 +9,7 @@ export const kLevelCount = 50;
 // The fields of mirk_edit_state, in its order.
 const kStateFields = ["level", "kind", "tool", "floating", "dragging", "selectionX", "selectionY", "selectionWidth",
   "selectionHeight", "outlineX", "outlineY", "outlineWidth", "outlineHeight", "cursorX", "cursorY", "cursorShown",
-  "modified", "canUndo", "canRedo", "fits", "previewShown", "bitChange"];
+  "modified", "canUndo", "canRedo", "fits", "previewShown", "bitChange", "changes"];
 // Pointer events as mirk_edit_pointer takes them.
 const kPointerEvents = { down: 0, move: 1, up: 2, leave: 3, right: 4 };
 // Key names of the browser as the core takes them (tools/tool_keys.h); letters and digits are

@@ -222,6 +222,7 @@ class Page {
     $("show-patched").checked = false;
     $("show-patched").disabled = true;
     this.overview.show(rom);
+    this.drawnChanges = rom.state().changes;
     this.level = -1;
     this.showLevel(0);
     // From the file chosen to the overview and level 1 drawn, for the page's bench.
@@ -256,11 +257,11 @@ class Page {
         before.modified !== state.modified || !state.dragging) {
       this.showHistory(state);
     }
-    if (before && !state.dragging && (state.modified !== before.modified || this.rom.totalBits() !== this.totalBits)) {
+    if (!state.dragging && state.changes !== this.drawnChanges) {
       clearTimeout(this.overviewTimer);
       this.overviewTimer = setTimeout(() => this.overview.show(this.rom, this.patches.changedLevels()), 250);
+      this.drawnChanges = state.changes;
     }
-    this.totalBits = this.rom.totalBits();
   }
 
   showHistory(state) {
