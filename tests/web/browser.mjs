@@ -1,6 +1,7 @@
 // Debian's chromium, headless, driven by playwright-core: the page opened from disk as a user
 // opens it, with every request it makes counted.
 
+import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 
@@ -49,6 +50,22 @@ export async function openPage({ width = 1280, height = 900, init = withoutFileS
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// Closes the browser of openPage; fails when the page made a request beyond its own file or threw.
+export async function closeChecked(browser) {
+  const requests = browser.requests();
+  const errors = browser.errors;
+  await browser.close();
+  assert.deepEqual(requests, [], "the page made requests");
+  assert.deepEqual(errors, [], "the page threw");
+}
+
+// Opens a ROM through the page's chooser and waits until the page says it opened it.
+export async function openRom(page, file) {
+  await chooseFile(page, "label[for='rom-file']", file);
+  await page.waitForFunction((name) => document.getElementById("message").textContent === `Opened ${name}`,
+    path.basename(file));
 }
 
 // Opens a file through the file chooser a click on `label` brings up, as a user does.

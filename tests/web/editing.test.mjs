@@ -9,7 +9,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { chooseFile, downloaded, openPage } from "./browser.mjs";
+import { chooseFile, closeChecked, downloaded, openPage, openRom } from "./browser.mjs";
 import { mirk, readBytes, scratch } from "./fixtures.mjs";
 
 const kSequencesDir = path.resolve(import.meta.dirname, "../support/edit_sequences");
@@ -51,12 +51,6 @@ function expectedRom(name) {
     mirk(["import", rom, "--level", level, "--text", file, "--no-backup"]);
   }
   return readBytes(rom);
-}
-
-async function openRom(page, file) {
-  await chooseFile(page, "label[for='rom-file']", file);
-  await page.waitForFunction((name) => document.getElementById("message").textContent === `Opened ${name}`,
-    path.basename(file));
 }
 
 // The budget line's total and the "+N bits" it shows for what floats.
@@ -176,13 +170,7 @@ describe("editing in the page", () => {
     // A test that fails leaves edits: the next one opens its ROM all the same.
     page.on("dialog", (dialog) => dialog.accept());
   });
-  after(async () => {
-    const requests = browser.requests();
-    const errors = browser.errors;
-    await browser.close();
-    assert.deepEqual(requests, [], "the page made requests");
-    assert.deepEqual(errors, [], "the page threw");
-  });
+  after(() => closeChecked(browser));
 
   // At 2x, and at 1x for every other sequence: the cells follow the zoom.
   sequences.filter((sequence) => sequence.name !== "keyboard-alone").forEach((sequence, index) => {

@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { chooseFile, downloaded, openPage } from "./browser.mjs";
+import { chooseFile, closeChecked, downloaded, openPage, openRom } from "./browser.mjs";
 import { makeRoms, mirk, mirkDiff, readBytes, scratch } from "./fixtures.mjs";
 
 const folder = scratch("page");
@@ -16,12 +16,6 @@ const kOriginal = [0x2A88, 0x400A, 0x5610, 0x038E, 0x0663];
 const roms = makeRoms(folder, kOriginal);
 const [demo, expanded, edited, longer] = roms;
 
-async function openRom(page, file) {
-  await chooseFile(page, "label[for='rom-file']", file);
-  await page.waitForFunction((name) => document.getElementById("message").textContent === `Opened ${name}`,
-    path.basename(file));
-}
-
 describe("the page", () => {
   let browser;
   let page;
@@ -29,13 +23,7 @@ describe("the page", () => {
     browser = await openPage();
     page = browser.page;
   });
-  after(async () => {
-    const requests = browser.requests();
-    const errors = browser.errors;
-    await browser.close();
-    assert.deepEqual(requests, [], "the page made requests");
-    assert.deepEqual(errors, [], "the page threw");
-  });
+  after(() => closeChecked(browser));
 
   test("shows the 50 levels with their bits and the budget", async () => {
     await openRom(page, demo.path);
