@@ -138,6 +138,12 @@ void EditSession::PointerLeave() {
   Tool().Leave();
 }
 
+void EditSession::PointerLost() {
+  if (!dragging) return;
+  dragging = false;
+  Tool().Cancel();
+}
+
 void EditSession::RightDown(CellPoint cell) {
   if (dragging) {
     dragging = false;

@@ -55,6 +55,9 @@ class EditSession : public ToolContext {
   void PointerUp(CellPoint cell, bool shift);
   // The pointer left the view with no button held.
   void PointerLeave();
+  // The system took the pointer from a drag (the toolkit's capture lost, the browser's pointer
+  // cancelled): the drag stops, what it painted stays, a preview goes.
+  void PointerLost();
   // The right button picks the kind of the cell under it.
   void RightDown(CellPoint cell);
 

@@ -348,6 +348,7 @@ void mirk_edit_pointer(MirkWebRom* rom, int event, int x, int y, int shift) {
     case 2: session.PointerUp(cell, shift != 0); break;
     case 3: session.PointerLeave(); break;
     case 4: session.RightDown(cell); break;
+    case 5: session.PointerLost(); break;
     default: break;
   }
 }

@@ -96,7 +96,8 @@ MIRK_WEB_API void mirk_edit_set_kind(MirkWebRom* rom, int kind);
 MIRK_WEB_API void mirk_edit_choose_tool(MirkWebRom* rom, int index);
 // A pointer event on the level view, in cells (cells beyond the level come too while the button
 // is held): 0 the left button went down, 1 the pointer moved, 2 the button went up, 3 the pointer
-// left the view, 4 the right button went down (it picks the cell's kind).
+// left the view, 4 the right button went down (it picks the cell's kind), 5 the system took the
+// pointer from a drag (a cancelled touch: the drag stops, a floating rectangle or line goes).
 MIRK_WEB_API void mirk_edit_pointer(MirkWebRom* rom, int event, int x, int y, int shift);
 // A key as the editor's key map takes it (tools/tool_keys.h: letters and digits by their ASCII
 // codes); 1 when it was taken.

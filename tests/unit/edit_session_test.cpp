@@ -189,6 +189,32 @@ TEST(EditSessionUndo, ADragGoesOnThroughAnUndo) {
   EXPECT_FALSE(demo.edits.CanUndo());
 }
 
+// The system takes the pointer from a drag: a floating rectangle goes unpainted, a pencil's stroke
+// keeps what it painted; the release that follows changes nothing.
+TEST(EditSessionUndo, APointerTakenFromADragStopsIt) {
+  DemoEdits demo;
+  EditSession session(demo.edits);
+  session.Key('R', 0);
+  session.Key('5', 0);
+  session.PointerDown({1, 1}, false);
+  session.PointerMove({4, 1}, false);
+  ASSERT_TRUE(session.PreviewShown());
+  session.PointerLost();
+  EXPECT_FALSE(session.Dragging());
+  EXPECT_FALSE(session.PreviewShown());
+  session.PointerUp({4, 1}, false);
+  EXPECT_EQ(Row(session, 1, 0, 6), "2000000");
+  EXPECT_FALSE(demo.edits.CanUndo());
+
+  session.Key('B', 0);
+  session.PointerDown({1, 1}, false);
+  session.PointerMove({3, 1}, false);
+  session.PointerLost();
+  session.PointerUp({5, 1}, false);
+  EXPECT_EQ(Row(session, 1, 0, 6), "2555000");
+  EXPECT_EQ(demo.edits.UndoName(), "Paint");
+}
+
 // A paste floats on through an undo, a redo and Replace Kind on the level shown, counted on the
 // level as it is now; an undo that shows another level drops it.
 TEST(EditSessionUndo, AFloatingPasteStaysOnTheLevelShownCountedAnew) {

@@ -11,7 +11,7 @@ const kStateFields = ["level", "kind", "tool", "floating", "dragging", "selectio
   "selectionHeight", "outlineX", "outlineY", "outlineWidth", "outlineHeight", "cursorX", "cursorY", "cursorShown",
   "modified", "canUndo", "canRedo", "fits", "previewShown", "bitChange", "changes"];
 // Pointer events as mirk_edit_pointer takes them.
-const kPointerEvents = { down: 0, move: 1, up: 2, leave: 3, right: 4 };
+const kPointerEvents = { down: 0, move: 1, up: 2, leave: 3, right: 4, lost: 5 };
 // Key names of the browser as the core takes them (tools/tool_keys.h); letters and digits are
 // their upper-case ASCII codes.
 const kKeyCodes = { Enter: 13, Escape: 27, " ": 32, Delete: 127, End: 312, Home: 313, ArrowLeft: 314, ArrowUp: 315,
@@ -211,7 +211,7 @@ class Rom {
   chooseTool(index) {
     this.core.x.mirk_edit_choose_tool(this.handle, index);
   }
-  // event: "down", "move", "up", "leave" or "right", at cell (x, y).
+  // event: "down", "move", "up", "leave", "right" or "lost", at cell (x, y).
   pointer(event, x, y, shift = false) {
     this.core.x.mirk_edit_pointer(this.handle, kPointerEvents[event], x, y, shift ? 1 : 0);
   }

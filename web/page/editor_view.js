@@ -14,7 +14,7 @@ export class EditorView {
     canvas.addEventListener("pointerdown", (event) => this.down(event));
     canvas.addEventListener("pointermove", (event) => this.move(event));
     canvas.addEventListener("pointerup", (event) => this.up(event));
-    canvas.addEventListener("pointercancel", (event) => this.up(event));
+    canvas.addEventListener("pointercancel", () => this.lost());
     canvas.addEventListener("pointerleave", () => this.leave());
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     // Touch draws instead of scrolling the page.
@@ -65,6 +65,14 @@ export class EditorView {
     const cell = this.view.cellAt(event);
     this.lastCell = cell;
     this.timed((rom) => rom.pointer("up", cell.x, cell.y, event.shiftKey));
+  }
+
+  // The browser took the pointer (a touch turned into a gesture): the drag stops, as when the
+  // editor loses the mouse.
+  lost() {
+    if (!this.held) return;
+    this.held = false;
+    this.timed((rom) => rom.pointer("lost", 0, 0));
   }
 
   leave() {

@@ -319,7 +319,7 @@ class Page {
   // Save: refused with the editor's message when the levels do not fit; written back into the
   // file where the browser allows it, else downloaded.
   async save() {
-    if (!this.rom) return;
+    if (!this.rom || this.saving) return;
     const rom = this.rom;
     const name = this.romName;
     // No edit comes between the bytes made and their write: what was written is what counts as saved.
