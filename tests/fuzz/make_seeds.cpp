@@ -280,5 +280,13 @@ int main(int argc, char** argv) {
   }
   for (const std::string block : {"12\n34\n", "8", "0123456789\n9876543210", "99\r\n88\r\n"})
     WriteSeed(cellText, "block_" + std::to_string(block.size()), bytesOf(block));
+
+  // Editing events, four bytes each (event, x or choice, y or choice, flags): a rectangle
+  // dragged, a stroke, a selection copied and pasted flipped, a level swapped, undone and saved.
+  const fs::path editSession = root / "edit_session";
+  WriteSeed(editSession, "rectangle", {6, 13, 0, 0, 6, 20, 0, 0, 0, 6, 6, 0, 1, 12, 10, 0, 2, 12, 10, 0});
+  WriteSeed(editSession, "stroke", {6, 19, 0, 0, 0, 5, 5, 0, 1, 9, 5, 0, 1, 20, 15, 0, 2, 20, 15, 0, 8, 1, 0, 0});
+  WriteSeed(editSession, "paste", {6, 15, 0, 0, 0, 4, 4, 0, 1, 10, 8, 0, 2, 10, 8, 0, 9, 0, 0, 0, 12, 1, 3, 9,
+                                   10, 0, 0, 0, 6, 17, 0, 0, 6, 18, 0, 0, 0, 14, 6, 0, 13, 1, 0, 0});
   return 0;
 }
