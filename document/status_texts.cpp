@@ -34,3 +34,9 @@ std::string TiledExportedStatusText(int level, const std::string& path) {
 }
 
 std::string OverBudgetStatusText(int64_t bitsOver) { return GroupThousands(bitsOver) + " bits over the budget"; }
+
+std::string BitChangeText(int64_t change) {
+  return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
+}
+
+const char kGroupSpriteGaveWay[] = "Seven group sprites at most: the one placed last gave way";

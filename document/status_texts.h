@@ -23,3 +23,10 @@ std::string TiledExportedStatusText(int level, const std::string& path);
 
 // "312 bits over the budget": the levels no longer fit into the level data region.
 std::string OverBudgetStatusText(int64_t bitsOver);
+
+// "+37 bits", "-12 bits": the change of the levels' bits that what floats over a level would make,
+// after the budget line.
+std::string BitChangeText(int64_t change);
+
+// Told once a paint made an eighth group sprite give way.
+extern const char kGroupSpriteGaveWay[];

@@ -42,11 +42,6 @@ constexpr long kFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOS
 constexpr int kSliderPage = 5;
 const char kTitle[] = "Mirk Toller";
 
-// "+37 bits", "-12 bits": the change a preview would make.
-std::string BitChangeText(int64_t change) {
-  return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
-}
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MirkFrame, wxFrame)

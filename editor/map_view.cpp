@@ -10,6 +10,7 @@
 #include <wx/settings.h>
 
 #include "document/level_document.h"
+#include "document/status_texts.h"
 #include "editor/mirk_app.h"
 #include "editor/tile_sheet.h"
 #include "level/record_as_saved.h"
@@ -17,8 +18,6 @@
 namespace {
 
 bool InGrid(int32_t x, int32_t y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
-
-const char kGroupSpriteGaveWay[] = "Seven group sprites at most: the one placed last gave way";
 
 // The selection's frame: white under black dashes, seen on every block. The cursor's: two
 // pixels of yellow between black ones.

@@ -4,12 +4,11 @@
 #include <utility>
 
 #include "document/level_edits.h"
+#include "document/status_texts.h"
 #include "tools/tool_keys.h"
 #include "tools/tool_table.h"
 
 namespace {
-
-const char kGroupSpriteGaveWay[] = "Seven group sprites at most: the one placed last gave way";
 
 // The cursor's step for an arrow key, or false for another key.
 bool ArrowStep(int keyCode, int* dx, int* dy) {
@@ -32,11 +31,6 @@ ToolInput InputOf(bool shift, bool buttonHeld, bool fromKeys = false) {
   input.buttonHeld = buttonHeld;
   input.fromKeys = fromKeys;
   return input;
-}
-
-// "+37 bits", "-12 bits": the change a preview would make.
-std::string BitChangeText(int64_t change) {
-  return (change < 0 ? "-" : "+") + GroupThousands(change < 0 ? -change : change) + " bits";
 }
 
 }  // namespace
@@ -297,35 +291,27 @@ int EditSession::ApplyLevelOp(LevelOpKind opKind, int from, int to) {
   return shown;
 }
 
-void EditSession::LevelsReplaced() {
-  CancelTool();
-  SetSelection(CellRect{});
-  for (const auto& tool : tools) tool->ForgetLevels();
-}
-
 // --- ToolContext ---
 
 PaintOutcome EditSession::Apply(const CellPaints& paints, const std::string& stepName) {
-  hasPreview = false;
-  previewPaints.clear();
-  outline = CellRect{};
+  ClearPreview();
   const PaintOutcome outcome = PaintCells(edits, level, paints, stepName);
   if (outcome.groupSpriteGaveWay) gaveWayUntold = true;
-  if (gaveWayUntold && !edits.InStep()) {
-    gaveWayUntold = false;
-    news = kGroupSpriteGaveWay;
-  }
+  SayNews();
   return outcome;
+}
+
+void EditSession::SayNews() {
+  if (!gaveWayUntold || edits.InStep()) return;
+  gaveWayUntold = false;
+  news = kGroupSpriteGaveWay;
 }
 
 void EditSession::BeginStep(const std::string& name) { edits.BeginStep(name); }
 
 void EditSession::EndStep() {
   edits.EndStep();
-  if (gaveWayUntold && !edits.InStep()) {
-    gaveWayUntold = false;
-    news = kGroupSpriteGaveWay;
-  }
+  SayNews();
 }
 
 bool EditSession::InStep() const { return edits.InStep(); }

@@ -88,9 +88,6 @@ class EditSession : public ToolContext {
   ReplaceCount CountReplace(int from, int to, Scope scope);
   // A level operation, one step; shows the level that now holds what `from` held.
   int ApplyLevelOp(LevelOpKind kind, int from, int to);
-  // Other levels came (a ROM was opened): what was under way ends, the selection goes and no tool
-  // remembers the levels before.
-  void LevelsReplaced();
 
   // --- ToolContext ---
   int Level() const override { return level; }
@@ -112,6 +109,8 @@ class EditSession : public ToolContext {
   MapTool& Tool() { return paste.Floating() ? static_cast<MapTool&>(paste) : *tools[current]; }
   // Ends what the tool has under way: a drag stops, a preview goes.
   void CancelTool();
+  // Once the outermost step has ended, an eighth group sprite that gave way is told.
+  void SayNews();
   // The levels changed under the view (undo, redo, Replace Kind, a level operation) and level
   // `index` is shown: another level ends what the tool has under way, the same one keeps it.
   void ShowChanged(int index);

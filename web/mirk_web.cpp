@@ -150,16 +150,18 @@ EditSession::Scope ScopeOf(int scope) {
                                                                    : EditSession::Scope::ShownLevel;
 }
 
-void SetRgbaResult(const IndexedImage& image) {
-  const std::vector<uint8_t> rgb = RgbPixels(image);
+// RGB pixels, `width` by `height`, as opaque RGBA pixels in the result buffer.
+void SetRgbaResult(const std::vector<uint8_t>& rgb, int width, int height) {
   result.bytes.resize(rgb.size() / 3 * 4);
   for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
     std::memcpy(&result.bytes[to], &rgb[from], 3);
     result.bytes[to + 3] = 0xFF;
   }
-  result.width = image.width;
-  result.height = image.height;
+  result.width = width;
+  result.height = height;
 }
+
+void SetRgbaResult(const IndexedImage& image) { SetRgbaResult(RgbPixels(image), image.width, image.height); }
 
 }  // namespace
 
@@ -323,15 +325,7 @@ void mirk_tool_icon(int index) {
   SetResult(index >= 0 && index < mirk_tool_count() ? ToolSpecs()[static_cast<std::size_t>(index)].iconSvg : "");
 }
 
-void mirk_kind_pixels(const MirkWebRom* rom) {
-  result.bytes.resize(rom->sheet.size() / 3 * 4);
-  for (std::size_t from = 0, to = 0; from < rom->sheet.size(); from += 3, to += 4) {
-    std::memcpy(&result.bytes[to], &rom->sheet[from], 3);
-    result.bytes[to + 3] = 0xFF;
-  }
-  result.width = kSheetWidth;
-  result.height = kSheetHeight;
-}
+void mirk_kind_pixels(const MirkWebRom* rom) { SetRgbaResult(rom->sheet, kSheetWidth, kSheetHeight); }
 
 void mirk_edit_show_level(MirkWebRom* rom, int level) { rom->session.ShowLevel(level); }
 void mirk_edit_set_kind(MirkWebRom* rom, int kind) { rom->session.SetKind(kind); }
